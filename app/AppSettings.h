@@ -1,0 +1,40 @@
+#pragma once
+// Process-wide settings record and the production order record. The application object owns
+// one of each and hands them to the windows that read them.
+
+#include <string>
+
+#include "app/BuildInfo.h"
+
+namespace app {
+
+struct AppSettings {
+    int buildNumber = kBuildNumber;
+    bool userEdition = true;
+    bool diagnosticMode = false;
+    std::string mip;  // measuring instrument for the first measurement kind
+    std::string vip;  // instrument for the other two measurement kinds
+    // Step of the production workflow that follows an automatic upgrade (0, 2, 3, 4, 5, 255).
+    int workflowState = 0;
+};
+
+struct OrderContext {
+    std::string orderText;  // the command-line text after the program name
+    std::string imageFileName;
+    std::string imageVersion;
+    std::string bootVersion;
+};
+
+// The accepted device-version range, read from the settings file.
+struct DeviceLimits {
+    int deviceup = 0;
+    int devicedown = 0;
+    int devicesimpleup = 0;
+    int devicesimpledown = 0;
+    bool limitsLoaded = false;
+};
+
+// "1.1.<build>"
+std::string VersionText(const AppSettings& settings);
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#include "app/Application.h"
+
+namespace app {
+
+CRAZ6100SETApp::CRAZ6100SETApp(kit::Host& host, bool userEdition, bool diagnosticMode)
+    : host_(host) {
+    settings_.userEdition = userEdition;
+    settings_.diagnosticMode = diagnosticMode;
+}
+
+int CRAZ6100SETApp::Run(const std::string& commandLine, MainWindowServices services) {
+    const std::string text = settings_.diagnosticMode ? kDiagnosticOrderText : commandLine;
+    if (!text.empty()) order_.orderText = text;
+    ZERO6100VOZUza window(host_, settings_, order_, std::move(services));
+    return window.DoModal();
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The application object: takes the command line into the order record and runs the main
+// window modally; when the window closes the program ends.
+
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/MainWindow.h"
+#include "kit/Host.h"
+
+namespace app {
+
+// A sample order text in the command-line order format, used instead of the command line in
+// diagnostic mode (0x80, written here as U+20AC, separates name and value).
+constexpr const char* kDiagnosticOrderText =
+    "~Bin文件名称€RAZ6100.BIN|Bin版本号€V1001|Boot版本号€1.2|部门编号€1|"
+    "串口1波特率€9600bps|串口1数据位€8位|串口1停止位€1位|AQ0输出类型€电流输出";
+
+class CRAZ6100SETApp {
+public:
+    CRAZ6100SETApp(kit::Host& host, bool userEdition, bool diagnosticMode);
+
+    AppSettings& settings() { return settings_; }
+    OrderContext& order() { return order_; }
+
+    // Takes `commandLine` (the text after the program name), runs the main window until it
+    // closes, and returns the window's result.
+    int Run(const std::string& commandLine, MainWindowServices services);
+
+private:
+    kit::Host& host_;
+    AppSettings settings_;
+    OrderContext order_;
+};
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The main window's link fields: what the transaction engine and the windows that talk to the
+// module share (child dialogs read and write them through the main window).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "link/SerialLink.h"
+#include "link/SerialQueue.h"
+
+namespace app {
+
+// A module found by the identify poll.
+struct CModule {
+    std::uint8_t address = 0;
+};
+
+struct LinkState {
+    std::array<std::uint8_t, devlink::kBlockSize> rxBuffer{};  // the reply being handled
+    int rxLength = 0;
+    std::array<std::uint8_t, devlink::kBlockSize> frameBuffer{};  // copy of the frame in flight
+    int currentLength = 0;
+    int currentTag = 0;
+    std::array<std::uint8_t, devlink::kBlockSize> lastSent{};
+    int lastSentLength = 0;
+    int lastSentTag = 0;
+
+    devlink::CSerialQueue queue;
+    std::vector<CModule> modules;  // in the order found; list 1010 holds their names
+    std::optional<CModule> currentModule;
+    int pollAddress = 0;
+
+    unsigned commCount = 0;   // frames sent since the module was selected
+    unsigned errorCount = 0;  // reply time-outs since the module was selected
+    int pendingOperation = 0;
+    bool calibrationMode = false;
+    int moduleKind = 0;  // 1 MXLW6100, 0 RAZ6100
+
+    bool deviceVersionCheckPending = false;
+    bool upgradeActive = false;
+    int downloadProgress = 0;
+
+    std::uint8_t LastSentFunction() const { return lastSentLength > 1 ? lastSent[1] : 0; }
+};
+
+}  // namespace app

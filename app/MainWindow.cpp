@@ -1,0 +1,150 @@
+#include "app/MainWindow.h"
+
+#include <cstdio>
+
+#include "app/MainWindowIds.h"
+#include "app/MainWindowTemplate.h"
+#include "app/SettingsFile.h"
+#include "kit/Host.h"
+#include "link/Frames.h"
+#include "link/Tags.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kTitle = "VOD6100 用户设置软件     版本: ";
+constexpr const char* kUserEditionSuffix = "(用户版)";
+
+// Production controls the user edition disables.
+constexpr int kUserEditionDisabled[] = {
+    1011, 1014, 1015, 1116, 1016, 1118, 1089, 1090, 1063, 1064, 1071,
+    1057, 1058, 1065, 1113, 1091, 1092, 1068, 1069, 1072, 1066, 1067,
+    1070, 1114, 1362, 1076, 1159, 1163, 1164, 1122, 1150, 1141};
+
+}  // namespace
+
+ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderContext& order,
+                               MainWindowServices services)
+    : kit::Dialog(host, MainWindowTemplate()),
+      settings_(settings),
+      order_(order),
+      services_(std::move(services)),
+      engine_(*this, fields_, state_, settings_, *services_.port) {
+    AddRoutes<ZERO6100VOZUza>(*this, {
+        {kit::Notify::SelChange, id::kPortList, &ZERO6100VOZUza::OnPortChanged},
+        {kit::Notify::Command, id::kOpenLink, &ZERO6100VOZUza::OnOpenLink},
+        {kit::Notify::Command, id::kStopLink, &ZERO6100VOZUza::OnStopLink},
+        {kit::Notify::Command, id::kStartSelected, &ZERO6100VOZUza::OnStartSelected},
+    });
+    AddMessageRoutes<ZERO6100VOZUza>(*this, {
+        {devlink::WM_PORT_DATA, &ZERO6100VOZUza::OnPortData},
+    });
+}
+
+ZERO6100VOZUza::~ZERO6100VOZUza() { services_.port->RequestStop(); }
+
+void ZERO6100VOZUza::DoDataExchange(kit::DataExchange& dx) {
+    dx.Text(id::kCommCount, fields_.commCount);
+    dx.Text(id::kErrorCount, fields_.errorCount);
+    dx.Text(id::kSentFrame, fields_.sentFrame);
+    dx.Text(id::kReceivedFrame, fields_.receivedFrame);
+    dx.Text(id::kStatusLine, fields_.status);
+    dx.Text(id::kDateText, fields_.date);
+    dx.Text(id::kTimeText, fields_.time);
+    dx.Text(id::kHardwareVersion, fields_.hardwareVersion);
+    dx.Check(id::kSetEnd, fields_.setEnd);
+}
+
+void ZERO6100VOZUza::OnInitDialog() {
+    Select(id::kPcBaudList, 3);  // 9600
+    FillPortLists();
+    for (int button : {id::kModifyParameters, id::kReadParameters, id::kSlaveConfig,
+                       id::kInitialise}) {
+        Enable(button, false);
+    }
+    SetCheck(id::kSetEnd, 1);
+    fields_.setEnd = 1;
+    SetTimer(timer::kClock, 1000);
+    services_.port->SetReadMode(devlink::ReadMode::Normal);
+    engine_.OpenLink();
+    std::string title = kTitle + VersionText(settings_);
+    if (settings_.userEdition) title += kUserEditionSuffix;
+    SetTitle(title);
+    LoadSettingsFile(services_.settingsPath, settings_, limits_,
+                     [this](const std::string& text) { MessageBox(text, {}, kit::box::kIconError); });
+    ApplyCommandLineAndEdition();
+    SetTimer(timer::kHardwareVersionPoll, 1000);
+}
+
+void ZERO6100VOZUza::FillPortLists() {
+    const std::vector<int> ports = services_.listPorts ? services_.listPorts() : std::vector<int>{};
+    for (int number : ports) {
+        AddItem(id::kPortList, "COM" + std::to_string(number));
+        AddItem(id::kPortListCopy, "COM" + std::to_string(number));
+    }
+    if (!ports.empty()) {
+        Select(id::kPortList, 0);
+        Select(id::kPortListCopy, 0);
+    }
+}
+
+void ZERO6100VOZUza::ApplyCommandLineAndEdition() {
+    // The order reader takes the text up to the first "~"; it keeps it in the order record
+    // until the order-text reader is there to apply it.
+    if (!order_.orderText.empty()) {
+        Enable(id::kUploadParameters, true);
+        Enable(id::kDownloadOrder, true);
+    } else {
+        Enable(id::kDownloadOrder, false);
+    }
+    if (!settings_.userEdition) return;
+    for (int control : kUserEditionDisabled) {
+        // Controls of features that are not built yet are not in the template.
+        if (HasControl(control)) Enable(control, false);
+    }
+}
+
+void ZERO6100VOZUza::OnTimer(int id) {
+    if (!UpdateDataSilently()) return;
+    switch (id) {
+        case timer::kClock: ShowClock(); break;
+        case timer::kIdentifyPoll: engine_.IdentifyPoll(); break;
+        case timer::kSend: engine_.SendStep(); break;
+        case timer::kReplyTimeout: engine_.OnReplyTimeout(); break;
+        case timer::kIoPoll: engine_.IoPoll(); break;
+        case timer::kReopen:
+            KillTimer(timer::kReopen);
+            engine_.OpenLink();
+            break;
+        case timer::kHardwareVersionPoll: QueueHardwareVersionRead(); break;
+        default: break;
+    }
+}
+
+void ZERO6100VOZUza::ShowClock() {
+    const kit::LocalTime now = host().LocalNow();
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+    fields_.date = std::to_string(now.year) + "年" + std::to_string(now.month) + "月" +
+                   std::to_string(now.day) + "日";
+    fields_.time = time;
+    UpdateData(false);
+}
+
+void ZERO6100VOZUza::QueueHardwareVersionRead() {
+    engine_.Queue(devlink::HardwareVersionRequest(), devlink::tag::kHardwareVersionRead);
+}
+
+void ZERO6100VOZUza::OnPortChanged() {
+    engine_.StopLink();
+    services_.port->RequestStop();
+    SetTimer(timer::kReopen, 100);
+}
+
+void ZERO6100VOZUza::OnCancel() {
+    for (int t = timer::kClock; t <= timer::kIoPoll; ++t) KillTimer(t);
+    state_.modules.clear();
+    EndDialog(kit::kIdCancel);
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+// The main window: owns the serial link's request queue and engine, the clock, the COM-port
+// list and every control of the tool.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/LinkState.h"
+#include "app/MainFields.h"
+#include "app/TransactionEngine.h"
+#include "kit/Dialog.h"
+#include "link/SerialLink.h"
+
+namespace app {
+
+// What the main window needs from outside.
+struct MainWindowServices {
+    devlink::SerialLink* port = nullptr;
+    // COM port numbers in the order found.
+    std::function<std::vector<int>()> listPorts;
+    // Full path of the settings file.
+    std::string settingsPath;
+};
+
+class ZERO6100VOZUza : public kit::Dialog {
+public:
+    ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderContext& order,
+                   MainWindowServices services);
+    ~ZERO6100VOZUza() override;
+
+    LinkState& linkState() { return state_; }
+    MainFields& fields() { return fields_; }
+    TransactionEngine& engine() { return engine_; }
+    const DeviceLimits& limits() const { return limits_; }
+
+protected:
+    void OnInitDialog() override;
+    void DoDataExchange(kit::DataExchange& dx) override;
+    void OnTimer(int id) override;
+    void OnOK() override {}  // Enter never closes the window
+    void OnCancel() override;
+
+private:
+    void FillPortLists();
+    void ApplyCommandLineAndEdition();
+    void ShowClock();
+    void OnPortChanged();
+    void OnOpenLink() { engine_.OpenLink(); }
+    void OnStopLink() { engine_.StopLink(); }
+    void OnStartSelected() { engine_.StartWithSelectedModule(); }
+    kit::LResult OnPortData(kit::WParam w, kit::LParam l) { return engine_.OnPortData(w, l); }
+    void QueueHardwareVersionRead();
+
+    AppSettings& settings_;
+    OrderContext& order_;
+    MainWindowServices services_;
+    MainFields fields_;
+    LinkState state_;
+    DeviceLimits limits_;
+    TransactionEngine engine_;
+};
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#pragma once
+// Control ids of the main window, and its timers.
+
+namespace app::id {
+
+// Header line
+constexpr int kCommCount = 1000;
+constexpr int kErrorCount = 1001;
+constexpr int kHardAddress = 1120;
+constexpr int kBattery = 1131;
+constexpr int kDeviceNumber = 1076;
+constexpr int kInternalVersion = 1121;
+constexpr int kPortList = 1358;
+constexpr int kHardwareVersion = 1133;
+
+// Hidden controls
+constexpr int kDateText = 1002;
+constexpr int kTimeText = 1003;
+constexpr int kPortListCopy = 1008;
+constexpr int kPcBaudList = 1009;
+constexpr int kModuleNames = 1010;
+constexpr int kModuleType = 1018;
+constexpr int kSetEnd = 1086;
+
+// Commands without a visible control
+constexpr int kOpenLink = 1005;
+constexpr int kStopLink = 1006;
+constexpr int kStartSelected = 1007;
+
+// Buttons
+constexpr int kModifyParameters = 1004;
+constexpr int kReadParameters = 1093;
+constexpr int kSlaveConfig = 1012;
+constexpr int kInitialise = 1119;
+constexpr int kUploadParameters = 1389;
+constexpr int kDownloadOrder = 1390;
+constexpr int kDownloadFinalTuning = 1391;
+constexpr int kRamTest = 1127;
+constexpr int kAqCalibration = 1362;
+constexpr int kZigbeeConfig = 1135;
+
+// Command lines
+constexpr int kSentFrame = 1073;
+constexpr int kReceivedFrame = 1074;
+constexpr int kStatusLine = 1075;
+
+// Upgrade group
+constexpr int kProgramPath = 1159;
+constexpr int kBrowse = 1163;
+constexpr int kUpgrade = 1164;
+constexpr int kUpgradeProgress = 1162;
+constexpr int kUpgradeStatus = 1165;
+constexpr int kBootVersion = 1166;
+
+// Digital inputs: labels I20-I23 and the LEDs I20-I23 hidden on a RAZ6100.
+constexpr int kInputLabelI20 = 1137;
+constexpr int kInputLedI20 = 1059;
+// Digital outputs
+constexpr int kOutputLedQ17 = 1111;
+constexpr int kOutputLedQ18 = 1112;
+constexpr int kOutputLedQ19 = 1125;
+constexpr int kOutputLedQ20 = 1126;
+constexpr int kOutputButtonAq1 = 1055;
+constexpr int kOutputButtonQ18 = 1056;
+constexpr int kOutputButtonQ19 = 1123;
+constexpr int kOutputButtonQ20 = 1124;
+
+}  // namespace app::id
+
+namespace app::timer {
+
+constexpr int kClock = 1;
+constexpr int kIdentifyPoll = 2;
+constexpr int kSend = 3;
+constexpr int kReplyTimeout = 4;
+constexpr int kIoPoll = 5;
+constexpr int kReopen = 6;
+constexpr int kHardwareVersionPoll = 7;
+constexpr int kWorkflowStep = 10;
+
+}  // namespace app::timer

@@ -1,0 +1,113 @@
+#include "app/SettingsFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/CodePage936.h"
+
+namespace app {
+namespace {
+
+// The whole file, or the system's description of why it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = std::generic_category().message(errno).substr(0, 1024);
+        return false;
+    }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
+    std::fclose(file);
+    return true;
+}
+
+void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limits, int& key) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string_view name = line.substr(0, equals);
+    const std::string_view value = line.substr(equals + 1);
+    if (name.empty() || value.empty()) return;
+    if (name == "key") {
+        key = LeadingInteger(value);
+    } else if (name == "mip") {
+        settings.mip = platform::GbkToUtf8(value);
+    } else if (name == "vip") {
+        settings.vip = platform::GbkToUtf8(value);
+    } else if (name == "deviceup") {
+        limits.deviceup = LeadingInteger(value);
+    } else if (name == "devicedown") {
+        limits.devicedown = LeadingInteger(value);
+    } else if (name == "devicesimpleup") {
+        limits.devicesimpleup = LeadingInteger(value);
+    } else if (name == "devicesimpledown") {
+        limits.devicesimpledown = LeadingInteger(value);
+    }
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& directory) {
+    return directory + "/" + kSettingsFileName;
+}
+
+int LeadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
+        // Out-of-range numbers saturate instead of overflowing.
+        value = std::min<long long>(value * 10 + (text[i] - '0'), 1LL + INT_MAX);
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+int ApplySettingsText(std::string_view text, AppSettings& settings, DeviceLimits& limits) {
+    int key = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop > start) ApplyLine(text.substr(start, stop - start), settings, limits, key);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return key;
+}
+
+void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimits& limits,
+                      const std::function<void(const std::string&)>& showError) {
+    if (settings.userEdition) {
+        limits = {32767, 0, 32767, 0, true};
+        return;
+    }
+    std::string content;
+    std::string error;
+    if (!ReadWholeFile(path, content, error)) {
+        showError(error);
+        return;
+    }
+    const int key = ApplySettingsText(content, settings, limits);
+    if (key != settings.buildNumber) {
+        limits.limitsLoaded = false;
+        showError(kKeyMismatchText);
+    } else if (limits.deviceup == 0 || limits.devicesimpleup == 0) {
+        limits.limitsLoaded = false;
+        showError(kZeroLimitText);
+    } else {
+        limits.limitsLoaded = true;
+    }
+}
+
+std::string VersionText(const AppSettings& settings) {
+    return "1.1." + std::to_string(settings.buildNumber);
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The settings file "VOD6100.spi" beside the executable: key=value lines in code page 936.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/AppSettings.h"
+
+namespace app {
+
+constexpr const char* kSettingsFileName = "VOD6100.spi";
+constexpr const char* kKeyMismatchText = "加载配置文件错误，请重新安装以解决该问题";
+constexpr const char* kZeroLimitText = "加载文件错误，请重新安装解决该问题";
+
+// Path of the settings file in `directory`.
+std::string SettingsFilePath(const std::string& directory);
+
+// Applies the lines of `text` (raw file bytes) to `settings` and `limits`, each recognised value
+// as it is met, and returns the value of the `key` line (0 when there is none).
+int ApplySettingsText(std::string_view text, AppSettings& settings, DeviceLimits& limits);
+
+// Decimal value of the leading characters: white space, optional sign, digits; 0 otherwise.
+int LeadingInteger(std::string_view text);
+
+// Reads the settings file into `settings` and `limits` (the user edition never opens it) and
+// shows failures through `showError`. The limits are valid afterwards only when
+// `limits.limitsLoaded` is true.
+void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimits& limits,
+                      const std::function<void(const std::string&)>& showError);
+
+}  // namespace app

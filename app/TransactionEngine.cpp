@@ -1,0 +1,303 @@
+#include "app/TransactionEngine.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/MainWindowIds.h"
+#include "app/SettingsFile.h"
+#include "kit/Host.h"
+#include "link/Frames.h"
+#include "link/Reply.h"
+#include "link/Tags.h"
+
+namespace app {
+namespace {
+
+constexpr int kPcBauds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+constexpr int kBaud9600Index = 3;
+constexpr int kBaud115200Index = 7;
+constexpr int kWriteBufferSize = 1024;
+
+
+}  // namespace
+
+TransactionEngine::TransactionEngine(kit::Dialog& window, MainFields& fields, LinkState& state,
+                                     AppSettings& settings, devlink::SerialLink& port)
+    : window_(window), fields_(fields), state_(state), settings_(settings), port_(port) {}
+
+void TransactionEngine::Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+void TransactionEngine::Queue(std::span<const std::uint8_t> frame, int tag) {
+    state_.queue.Add(frame, tag);
+}
+
+void TransactionEngine::SetStatus(const char* text) {
+    // Shown at once: a transfer into the fields before the next showing must not lose it.
+    fields_.status = text;
+    window_.SetText(id::kStatusLine, text);
+}
+
+std::span<const std::uint8_t> TransactionEngine::Reply() const {
+    return std::span(state_.rxBuffer).first(static_cast<std::size_t>(state_.rxLength));
+}
+
+void TransactionEngine::OpenLink() {
+    state_.deviceVersionCheckPending = true;
+    window_.UpdateDataSilently();
+    const std::string portName = window_.SelectedText(id::kPortList);
+    const int port = LeadingInteger(portName.size() > 3 ? portName.substr(3) : std::string{});
+    const int baudIndex = window_.Selection(id::kPcBaudList);
+    devlink::LineSettings line;
+    line.baud = baudIndex >= 0 ? kPcBauds[baudIndex] : kPcBauds[kBaud9600Index];
+    if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) {
+        window_.MessageBox("打开串口失败！");
+        return;
+    }
+    port_.StartReader();
+    state_.pollAddress = fields_.setEnd != 0 ? 0 : 1;
+    window_.SetTimer(timer::kIdentifyPoll, 700);
+    window_.Enable(id::kSetEnd, false);
+    window_.SetTimer(timer::kSend, 10);
+}
+
+void TransactionEngine::StopLink() {
+    window_.KillTimer(timer::kIdentifyPoll);
+    window_.KillTimer(timer::kIoPoll);
+    window_.KillTimer(timer::kSend);
+    window_.Enable(id::kSetEnd, true);
+    for (int button : {id::kReadParameters, id::kInitialise, id::kModifyParameters,
+                       id::kSlaveConfig}) {
+        window_.Enable(button, false);
+    }
+}
+
+void TransactionEngine::StartWithSelectedModule() {
+    if (!window_.UpdateData(true)) return;
+    const int selected = window_.Selection(id::kModuleNames);
+    if (selected < 0 || selected >= static_cast<int>(state_.modules.size())) {
+        window_.MessageBox("没有选定模块！");
+        return;
+    }
+    window_.Enable(id::kSetEnd, false);
+    state_.commCount = 0;
+    state_.errorCount = 0;
+    fields_.commCount = "0";
+    fields_.errorCount = "0";
+    state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
+    if (fields_.setEnd != 0) {
+        for (int button : {id::kReadParameters, id::kModifyParameters, id::kSlaveConfig,
+                           id::kInitialise}) {
+            window_.Enable(button, true);
+        }
+        const std::uint8_t address = state_.currentModule->address;
+        Queue(devlink::ParameterRead(address), devlink::tag::kParameterRead);
+        Queue(devlink::DeviceVersionRead(address), devlink::tag::kDeviceVersion);
+        Queue(devlink::ClockRead(address), devlink::tag::kClockRead);
+    }
+    window_.SetTimer(timer::kIoPoll, 300);
+    window_.Enable(id::kSetEnd, true);
+    window_.SetTimer(timer::kSend, 10);
+    window_.UpdateData(false);
+}
+
+void TransactionEngine::IdentifyPoll() {
+    Queue(devlink::IdentifyPoll(static_cast<std::uint8_t>(state_.pollAddress & 0xFF)),
+          devlink::tag::kIdentify);
+    if (fields_.setEnd == 0) ++state_.pollAddress;
+}
+
+void TransactionEngine::IoPoll() {
+    if (!state_.currentModule) return;
+    Queue(devlink::IoPoll(state_.currentModule->address), devlink::tag::kIoPoll);
+}
+
+void TransactionEngine::SendStep() {
+    if (!window_.UpdateDataSilently()) return;
+    if (state_.queue.Empty()) return;
+    const devlink::CRealData& head = state_.queue.Head();
+    if (HandleMarker(head.tag)) return;
+    ShowBeforeSending(head.tag);
+    Send(head);
+}
+
+bool TransactionEngine::HandleMarker(int tag) {
+    switch (tag) {
+        case devlink::tag::kMarkerFast:
+            state_.queue.RemoveHead();
+            window_.Select(id::kPcBaudList, kBaud115200Index);
+            port_.SetReadMode(devlink::ReadMode::Fast);
+            OpenLink();
+            window_.host().Pause(50);
+            return true;
+        case devlink::tag::kMarkerFinish:
+            state_.queue.RemoveHead();
+            window_.Select(id::kPcBaudList, kBaud9600Index);
+            port_.SetReadMode(devlink::ReadMode::Normal);
+            OpenLink();
+            window_.host().Pause(50);
+            Call(hooks_.finishDownload);
+            return true;
+        case devlink::tag::kMarkerClearTag:
+            state_.queue.RemoveHead();
+            state_.currentTag = 0;
+            window_.SetTimer(timer::kSend, 10);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TransactionEngine::ShowBeforeSending(int tag) {
+    switch (tag) {
+        case devlink::tag::kEnterDownload:
+        case devlink::tag::kPacketCount:
+        case devlink::tag::kProgramPacket:
+            if (hooks_.downloadStep) hooks_.downloadStep(tag);
+            break;
+        case devlink::tag::kRamTest:
+            state_.pendingOperation = devlink::tag::kRamTest;
+            break;
+        case devlink::tag::kHardwareVersionRead:
+            window_.SetText(id::kUpgradeStatus, "读取硬件版号");
+            break;
+        case devlink::tag::kHardwareVersionWrite:
+            window_.SetText(id::kUpgradeStatus, "写硬件版号");
+            break;
+        default:
+            break;
+    }
+}
+
+void TransactionEngine::Send(const devlink::CRealData& head) {
+    window_.KillTimer(timer::kSend);
+    const std::size_t length = std::min(head.data.size(), state_.frameBuffer.size());
+    std::copy_n(head.data.begin(), length, state_.frameBuffer.begin());
+    state_.currentLength = static_cast<int>(length);
+    state_.currentTag = head.tag;
+    const auto frame = std::span(state_.frameBuffer).first(length);
+    port_.QueueWrite(frame);
+    std::copy(frame.begin(), frame.end(), state_.lastSent.begin());
+    state_.lastSentLength = state_.currentLength;
+    state_.lastSentTag = head.tag;
+    state_.queue.RemoveHead();
+    ++state_.commCount;
+    fields_.commCount = std::to_string(state_.commCount);
+    fields_.sentFrame = devlink::HexText(frame);
+    window_.UpdateData(false);
+    window_.SetTimer(timer::kReplyTimeout,
+                     devlink::ReplyTimeoutMs(state_.currentTag, state_.pendingOperation));
+}
+
+kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
+    const std::unique_ptr<devlink::PortBlock> block(reinterpret_cast<devlink::PortBlock*>(w));
+    if (!block) return 0;
+    const auto received = std::span(*block).first(
+        static_cast<std::size_t>(std::clamp<kit::LParam>(l, 0, devlink::kBlockSize)));
+    if (devlink::IsHardwareVersionFrame(received)) {
+        window_.KillTimer(timer::kHardwareVersionPoll);
+        fields_.hardwareVersion = devlink::HardwareVersionText(received);
+        window_.UpdateData(false);
+    }
+    window_.KillTimer(timer::kReplyTimeout);
+    window_.UpdateDataSilently();
+    std::copy(received.begin(), received.end(), state_.rxBuffer.begin());
+    state_.rxLength = static_cast<int>(received.size());
+    fields_.receivedFrame = devlink::HexText(received);
+    window_.UpdateData(false);
+    if (devlink::IsBootLoaderAnswer(received)) {
+        BootLoaderAnswer();
+        return 0;
+    }
+    if (!devlink::ReplyCrcAccepted(received)) {
+        SetStatus("CRC校验错误");
+    } else if (state_.calibrationMode) {
+        Call(hooks_.calibrationReply);
+        window_.SetTimer(timer::kSend, 10);
+        return 0;
+    } else {
+        Dispatch();
+    }
+    window_.UpdateData(false);
+    if (state_.currentTag == devlink::tag::kProgramPacket) {
+        SendStep();
+    } else {
+        window_.SetTimer(timer::kSend, 10);
+    }
+    return 0;
+}
+
+void TransactionEngine::BootLoaderAnswer() {
+    // The module runs its boot loader and has no user program; nothing more is sent until a
+    // download or another operation starts the send timer again.
+    ShowBootVersion(state_.rxBuffer[3]);
+    static constexpr const char* kNoProgram = "无用户程序，请升级用户程序";
+    if (settings_.workflowState == 3 || settings_.workflowState == 2) {
+        SetStatus(kNoProgram);
+        window_.UpdateData(false);
+    } else {
+        window_.MessageBox(kNoProgram);
+    }
+}
+
+void TransactionEngine::ShowBootVersion(std::uint8_t version) {
+    window_.SetText(id::kBootVersion, "Boot version:  " + devlink::BootVersionText(version));
+}
+
+void TransactionEngine::AnswerBox(const char* text) { window_.MessageBox(text); }
+
+void TransactionEngine::OnReplyTimeout() {
+    window_.KillTimer(timer::kReplyTimeout);
+    if (state_.upgradeActive) {
+        UpgradeTimedOut();
+        return;
+    }
+    const int pending = state_.pendingOperation;
+    if (pending == devlink::tag::kRamTest) {
+        state_.pendingOperation = 0;
+    } else if (pending >= 30005 && pending <= 30007) {
+        window_.MessageBox("全部写入失败");
+        state_.pendingOperation = 0;
+    }
+    ++state_.errorCount;
+    fields_.errorCount = std::to_string(state_.errorCount);
+    fields_.receivedFrame.clear();
+    SetStatus("无返回数据！");
+    if (state_.LastSentFunction() == devlink::fn::kClearProgram) {
+        window_.MessageBox("清除当前指令和运行使能超时!");
+    }
+    window_.UpdateData(false);
+    if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
+    if (state_.errorCount < 3) {
+        window_.SetTimer(timer::kSend, 10);
+    } else {
+        DropModule();
+    }
+}
+
+void TransactionEngine::UpgradeTimedOut() {
+    window_.MessageBox("升级用户程序失败，请重新升级");
+    state_.queue.Clear();
+    window_.Select(id::kPcBaudList, kBaud9600Index);
+    port_.SetReadMode(devlink::ReadMode::Normal);
+    OpenLink();
+    window_.host().Pause(50);
+    state_.downloadProgress = 0;
+    window_.SetPosition(id::kUpgradeProgress, 0);
+    Call(hooks_.downloadFailed);
+    window_.SetTimer(timer::kSend, 10);
+    state_.upgradeActive = false;
+}
+
+void TransactionEngine::DropModule() {
+    window_.KillTimer(timer::kIoPoll);
+    state_.modules.clear();
+    window_.ClearItems(id::kModuleNames);
+    state_.currentModule.reset();
+    port_.SetReadMode(devlink::ReadMode::Normal);
+    OpenLink();
+}
+
+}  // namespace app

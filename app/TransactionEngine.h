@@ -1,0 +1,63 @@
+#pragma once
+// The main window's transaction engine: sends the head of the request queue, waits for one
+// reply or a time-out, checks and dispatches the reply, polls for modules and for I/O, and
+// runs the connection life cycle (closed, searching, running, boot loader).
+
+#include <cstdint>
+#include <span>
+
+#include "app/AppSettings.h"
+#include "app/EngineHooks.h"
+#include "app/LinkState.h"
+#include "app/MainFields.h"
+#include "kit/Dialog.h"
+#include "link/SerialLink.h"
+
+namespace app {
+
+class TransactionEngine {
+public:
+    TransactionEngine(kit::Dialog& window, MainFields& fields, LinkState& state,
+                      AppSettings& settings, devlink::SerialLink& port);
+
+    EngineHooks& hooks() { return hooks_; }
+
+    // Appends a frame to the request queue (suppressing one that is already waiting).
+    void Queue(std::span<const std::uint8_t> frame, int tag);
+
+    void OpenLink();
+    void StopLink();
+    void StartWithSelectedModule();
+
+    void SendStep();         // timer 3, and directly after a download packet's answer
+    void OnReplyTimeout();   // timer 4
+    void IdentifyPoll();     // timer 2
+    void IoPoll();           // timer 5
+    // WM_PORT_DATA: takes ownership of the block in `w`, `l` bytes long.
+    kit::LResult OnPortData(kit::WParam w, kit::LParam l);
+
+private:
+    bool HandleMarker(int tag);
+    void ShowBeforeSending(int tag);
+    void Send(const devlink::CRealData& head);
+    void Dispatch();
+    void DispatchRegisters();
+    void IdentifyAnswer();
+    void BootLoaderAnswer();
+    void ShowBootVersion(std::uint8_t version);
+    void AnswerBox(const char* text);
+    void DropModule();
+    void UpgradeTimedOut();
+    void SetStatus(const char* text);
+    std::span<const std::uint8_t> Reply() const;
+    static void Call(const std::function<void()>& hook);
+
+    kit::Dialog& window_;
+    MainFields& fields_;
+    LinkState& state_;
+    AppSettings& settings_;
+    devlink::SerialLink& port_;
+    EngineHooks hooks_;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "link/Reply.h"
+
+#include <algorithm>
+
+#include "link/Crc.h"
+#include "link/Tags.h"
+
+namespace devlink {
+
+bool IsHardwareVersionFrame(std::span<const std::uint8_t> reply) {
+    return reply.size() >= 3 && reply[0] == 0x55 && reply[2] == 0x15;
+}
+
+std::string HardwareVersionText(std::span<const std::uint8_t> reply) {
+    if (reply.size() <= 3) return {};
+    const auto text = reply.subspan(3, std::min<std::size_t>(reply.size() - 3, 16));
+    const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
+    return std::string(text.begin(), end);
+}
+
+bool IsBootLoaderAnswer(std::span<const std::uint8_t> reply) {
+    return reply.size() == 5 && reply[1] == 0x11 && reply[2] == 0xFF;
+}
+
+std::string BootVersionText(std::uint8_t version) {
+    return std::to_string(version >> 4) + "." + std::to_string(version & 0x0FU);
+}
+
+bool ReplyCrcAccepted(std::span<const std::uint8_t> reply) {
+    return reply.size() > kCrcCheckedLength || CrcValid(reply);
+}
+
+unsigned ReplyTimeoutMs(int currentTag, int pendingOperation) {
+    if (currentTag == tag::kSlaveWrite) return 10000;
+    if (currentTag == tag::kRestoreDefaults) return 15000;
+    if (pendingOperation == tag::kRamTest) return 10000;
+    return 2000;
+}
+
+}  // namespace devlink
