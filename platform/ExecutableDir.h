@@ -1,0 +1,13 @@
+#pragma once
+// Where the running program lives; files that ship beside the program are found from here.
+
+#include <string>
+
+namespace platform {
+
+// Absolute directory of the running executable in UTF-8, without a trailing separator (a program
+// in the root directory gives ""). Independent of the current directory. "." when the system
+// cannot tell.
+std::string ExecutableDirectory();
+
+}  // namespace platform

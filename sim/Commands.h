@@ -1,0 +1,44 @@
+#pragma once
+// The module's command table: one row per function byte, naming the handler that answers it,
+// the firmware that serves it and whether it is also taken at address 0. A new function is
+// one handler and one row; the others stay untouched.
+
+#include <cstdint>
+#include <span>
+
+#include "sim/Frame.h"
+#include "sim/ModuleState.h"
+
+namespace sim {
+
+// Answers one request from the module's state. `payload` is the bytes between the function
+// byte and the CRC. Returns the whole reply (CRC included); empty: no answer.
+using CommandHandler = Reply (*)(ModuleState& state, std::span<const std::uint8_t> payload);
+
+// Which firmware answers a command: the user program, the boot loader, or both.
+enum class Firmware { Application, BootLoader, Both };
+
+struct Command {
+    std::uint8_t function;
+    CommandHandler handler;
+    Firmware servedBy;
+    // Also taken when sent to address 0: the identify poll and the requests the tool always
+    // sends to address 0.
+    bool atAddressZero;
+};
+
+// The row of `function`, or nullptr when the module does not know it.
+const Command* FindCommand(std::uint8_t function);
+
+// Identity (IdentityCommands.cpp).
+Reply Identify(ModuleState& state, std::span<const std::uint8_t> payload);               // 0x11
+Reply ReadBootLoaderVersion(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x87
+// The answer to the fixed hardware-version request, which is not in the table.
+Reply HardwareVersionAnswer(const ModuleState& state);
+
+// Data reads (DataCommands.cpp).
+Reply ReadHoldingRegisters(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x03
+Reply ReadClock(ModuleState& state, std::span<const std::uint8_t> payload);             // 0x7B
+Reply ReadParameterBlock(ModuleState& state, std::span<const std::uint8_t> payload);    // 0x7F
+
+}  // namespace sim

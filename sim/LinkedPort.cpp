@@ -1,0 +1,87 @@
+#include "sim/LinkedPort.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "kit/Dialog.h"
+
+namespace sim {
+namespace {
+
+bool SameLine(const devlink::LineSettings& a, const devlink::LineSettings& b) {
+    return a.baud == b.baud && a.parity == b.parity && a.dataBits == b.dataBits &&
+           a.stopBits == b.stopBits;
+}
+
+bool SessionLasts(const std::weak_ptr<const std::uint64_t>& session, std::uint64_t expected) {
+    const auto current = session.lock();
+    return current && *current == expected;
+}
+
+// Sends `reply` to `owner` in blocks, each a new PortBlock that the owner takes over, and
+// stops as soon as the session ends (an owner may stop the port while handling a block).
+void DeliverBlocks(kit::Dialog& owner, const std::vector<std::uint8_t>& reply,
+                   const std::weak_ptr<const std::uint64_t>& session, std::uint64_t expected) {
+    for (std::size_t done = 0; done < reply.size() && SessionLasts(session, expected);) {
+        const std::size_t length = std::min(devlink::kBlockSize, reply.size() - done);
+        auto* block = new devlink::PortBlock{};
+        std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(done), length, block->begin());
+        done += length;
+        owner.SendMessage(devlink::WM_PORT_DATA, reinterpret_cast<kit::WParam>(block),
+                          static_cast<kit::LParam>(length));
+    }
+}
+
+}  // namespace
+
+LinkedPort::LinkedPort(kit::Host& host, Module& module, int portNumber)
+    : host_(host), module_(module), portNumber_(portNumber) {}
+
+bool LinkedPort::OpenPort(kit::Dialog& owner, int port, const devlink::LineSettings& line,
+                          std::uint32_t, int writeBufferSize) {
+    EndSession();
+    if (port != portNumber_) return false;
+    owner_ = &owner;
+    line_ = line;
+    writeBufferSize_ = static_cast<std::size_t>(std::max(writeBufferSize, 0));
+    open_ = true;
+    return true;
+}
+
+bool LinkedPort::StartReader() {
+    reading_ = open_;
+    return reading_;
+}
+
+bool LinkedPort::QueueWrite(std::span<const std::uint8_t> bytes) {
+    if (!reading_ || bytes.size() > writeBufferSize_) return false;
+    if (!SameLine(line_, module_.line())) return true;
+    std::vector<std::uint8_t> reply = module_.Handle(bytes);
+    if (!reply.empty()) PostReply(std::move(reply));
+    return true;
+}
+
+void LinkedPort::RequestStop() {
+    EndSession();
+}
+
+void LinkedPort::EndSession() {
+    ++*session_;
+    open_ = false;
+    reading_ = false;
+}
+
+void LinkedPort::PostReply(std::vector<std::uint8_t> reply) {
+    kit::Dialog* owner = owner_;
+    std::weak_ptr<const std::uint64_t> session = session_;
+    const std::uint64_t expected = *session_;
+    host_.Post(
+        owner,
+        [owner, session, expected, reply = std::move(reply)] {
+            DeliverBlocks(*owner, reply, session, expected);
+        },
+        module_.faults().replyDelayMs);
+}
+
+}  // namespace sim

@@ -1,0 +1,60 @@
+#pragma once
+// A serial port wired straight to a simulated module under a kit::Host, so that the
+// transaction engine runs against the module with virtual time and no threads. Each write
+// goes to the module at once; its reply reaches the owner as WM_PORT_DATA after the
+// module's reply delay, in blocks of at most devlink::kBlockSize bytes, as the reader would
+// deliver them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "kit/Host.h"
+#include "link/SerialLink.h"
+#include "sim/Module.h"
+
+namespace sim {
+
+class LinkedPort final : public devlink::SerialLink {
+  public:
+    // The port answers to "COM<portNumber>" only. Host and module must outlive it.
+    LinkedPort(kit::Host& host, Module& module, int portNumber);
+
+    void SetReadMode(devlink::ReadMode mode) override { readMode_ = mode; }
+    // Ends the running session first (its pending replies are dropped); succeeds only for
+    // the port's own number.
+    bool OpenPort(kit::Dialog& owner, int port, const devlink::LineSettings& line,
+                  std::uint32_t eventMask, int writeBufferSize) override;
+    // True after a successful open.
+    bool StartReader() override;
+    // Hands `bytes` to the module while the port is open and reading; false otherwise or when
+    // the block is longer than the write buffer. When the PC's line settings differ from the
+    // module's, the module hears only noise and stays silent.
+    bool QueueWrite(std::span<const std::uint8_t> bytes) override;
+    // Closes the port; replies not yet delivered are dropped.
+    void RequestStop() override;
+
+    bool IsOpen() const { return open_; }
+    devlink::ReadMode readMode() const { return readMode_; }
+    const devlink::LineSettings& line() const { return line_; }
+
+  private:
+    void EndSession();
+    void PostReply(std::vector<std::uint8_t> reply);
+
+    kit::Host& host_;
+    Module& module_;
+    int portNumber_;
+    kit::Dialog* owner_ = nullptr;
+    devlink::LineSettings line_;
+    devlink::ReadMode readMode_ = devlink::ReadMode::Normal;
+    std::size_t writeBufferSize_ = 0;
+    bool open_ = false;
+    bool reading_ = false;
+    // Counts sessions; a posted reply carries the session it belongs to and is delivered only
+    // while that session lasts. Shared so that a reply outliving the port sees it gone.
+    std::shared_ptr<std::uint64_t> session_ = std::make_shared<std::uint64_t>(0);
+};
+
+}  // namespace sim

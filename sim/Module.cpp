@@ -1,0 +1,60 @@
+#include "sim/Module.h"
+
+#include "link/Crc.h"
+#include "sim/Commands.h"
+
+namespace sim {
+namespace {
+
+// Address, function byte and the two CRC bytes.
+constexpr std::size_t kShortestFrame = 4;
+
+}  // namespace
+
+Module::Module(Model model, std::uint8_t address) {
+    state_.model = model;
+    state_.address = address;
+    state_.parameters.SetSoftAddress(address);
+    state_.parameters.SetHardwareAddress(address);
+}
+
+std::vector<std::uint8_t> Module::Handle(std::span<const std::uint8_t> request) {
+    Log(request);
+    if (StoppedByFault()) return {};
+    std::vector<std::uint8_t> reply = Answer(request);
+    if (reply.empty()) return reply;
+    ++answeredCount_;
+    if (faults_.corruptCrc) reply.back() = static_cast<std::uint8_t>(~reply.back());
+    return reply;
+}
+
+void Module::Log(std::span<const std::uint8_t> request) {
+    ++receivedCount_;
+    received_.emplace_back(request.begin(), request.end());
+    if (received_.size() > kLogLimit) received_.pop_front();
+}
+
+bool Module::StoppedByFault() const {
+    if (faults_.silent) return true;
+    return faults_.stopAfterFrames >= 0 &&
+           answeredCount_ >= static_cast<std::size_t>(faults_.stopAfterFrames);
+}
+
+std::vector<std::uint8_t> Module::Answer(std::span<const std::uint8_t> request) {
+    if (IsHardwareVersionRequest(request)) {
+        return state_.bootLoader ? Reply{} : HardwareVersionAnswer(state_);
+    }
+    if (request.size() < kShortestFrame || !devlink::CrcValid(request)) return {};
+    const Command* command = FindCommand(request[1]);
+    if (command == nullptr || !Takes(*command, request[0])) return {};
+    return command->handler(state_, request.subspan(2, request.size() - kShortestFrame));
+}
+
+bool Module::Takes(const Command& command, std::uint8_t address) const {
+    const bool served = command.servedBy == Firmware::Both ||
+                        (command.servedBy == Firmware::BootLoader) == state_.bootLoader;
+    const bool addressed = address == state_.address || (address == 0 && command.atAddressZero);
+    return served && addressed;
+}
+
+}  // namespace sim

@@ -1,0 +1,95 @@
+#pragma once
+// A simulated module: answers each request frame from its own state, as the firmware would.
+//
+// Addressing: a request is taken when it names the module's own address, and also at
+// address 0 for the identify poll and the requests the tool always sends to address 0. The
+// reply always starts with the module's own address, so a poll at address 0 tells the tool
+// which address to use from then on, and a scan of addresses finds it at its own address.
+// Frames with a wrong CRC, for another address or with an unknown function get no answer.
+//
+// The user program answers every known function; the boot loader only its own requests
+// (the identify poll, in its 5-byte form, and the boot-loader version).
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/SerialLink.h"
+#include "sim/ModuleState.h"
+
+namespace sim {
+
+struct Command;
+
+struct Faults {
+    bool silent = false;        // receives and logs frames but never answers
+    bool corruptCrc = false;    // the last byte of every answer is inverted
+    unsigned replyDelayMs = 5;  // time from request to answer on a linked port
+    int stopAfterFrames = -1;   // answers this many frames, then none; -1: no limit
+};
+
+class Module {
+  public:
+    // Both soft and hardware address in the parameter block start as `address`.
+    Module(Model model, std::uint8_t address);
+
+    // Takes one request as it arrived on the line (CRC included) and returns the reply bytes;
+    // empty when the module does not answer. Every call is logged.
+    std::vector<std::uint8_t> Handle(std::span<const std::uint8_t> request);
+
+    Model model() const { return state_.model; }
+    std::uint8_t address() const { return state_.address; }
+
+    // In the boot loader the module answers only boot-loader requests.
+    void SetBootLoader(bool on) { state_.bootLoader = on; }
+    bool InBootLoader() const { return state_.bootLoader; }
+    // High half major, low half minor.
+    void SetBootLoaderVersion(std::uint8_t version) { state_.bootLoaderVersion = version; }
+    std::uint8_t bootLoaderVersion() const { return state_.bootLoaderVersion; }
+    // The register at 0x048C.
+    void SetDeviceVersion(std::uint16_t version) { state_.deviceVersion = version; }
+    std::uint16_t deviceVersion() const { return state_.deviceVersion; }
+    // The text of the hardware-version answer (ASCII, sent zero-terminated).
+    void SetHardwareVersion(std::string text) { state_.hardwareVersion = std::move(text); }
+    const std::string& hardwareVersion() const { return state_.hardwareVersion; }
+
+    ParameterBlock& parameters() { return state_.parameters; }
+    const ParameterBlock& parameters() const { return state_.parameters; }
+    IoImage& io() { return state_.io; }
+    const IoImage& io() const { return state_.io; }
+    ClockState& clock() { return state_.clock; }
+    const ClockState& clock() const { return state_.clock; }
+
+    // The module's own line settings; a linked port delivers nothing when the PC's differ.
+    void SetLine(const devlink::LineSettings& line) { line_ = line; }
+    const devlink::LineSettings& line() const { return line_; }
+
+    Faults& faults() { return faults_; }
+    const Faults& faults() const { return faults_; }
+
+    // The last kLogLimit frames received, oldest first, whether answered or not.
+    static constexpr std::size_t kLogLimit = 1000;
+    const std::deque<std::vector<std::uint8_t>>& ReceivedFrames() const { return received_; }
+    // Frames received and frames answered since construction.
+    std::size_t ReceivedCount() const { return receivedCount_; }
+    std::size_t AnsweredCount() const { return answeredCount_; }
+
+  private:
+    void Log(std::span<const std::uint8_t> request);
+    bool StoppedByFault() const;
+    std::vector<std::uint8_t> Answer(std::span<const std::uint8_t> request);
+    bool Takes(const Command& command, std::uint8_t address) const;
+
+    ModuleState state_;
+    devlink::LineSettings line_;
+    Faults faults_;
+    std::deque<std::vector<std::uint8_t>> received_;
+    std::size_t receivedCount_ = 0;
+    std::size_t answeredCount_ = 0;
+};
+
+}  // namespace sim
