@@ -1,0 +1,157 @@
+// The connection life cycle against the simulated module: searching, running, dropped after
+// three time-outs, searching again; and the boot loader.
+
+#include <algorithm>
+
+#include "MainWindowFixture.h"
+
+namespace {
+
+using apptest::Bytes;
+using apptest::MainWindowFixture;
+namespace id = app::id;
+
+// Request frames written down from the protocol tables for a module at address 1.
+const Bytes kIdentifyAt0 = {0x00, 0x11, 0xC1, 0xBC};
+const Bytes kParameterRead = {0x01, 0x7F, 0x41, 0xC0};
+const Bytes kDeviceVersionRead = {0x01, 0x03, 0x04, 0x8C, 0x00, 0x01, 0x44, 0xD1};
+const Bytes kClockRead = {0x01, 0x7B, 0x40, 0x03};
+const Bytes kBootVersionRead = {0x00, 0x87, 0x41, 0xD2};
+const Bytes kIoPoll = {0x01, 0x03, 0x27, 0x14, 0x00, 0x0C, 0x0F, 0x7F};
+const Bytes kHardwareVersionRead = {0x55, 0x55, 0x15, 0x7E, 0x8F, 0xAA, 0xAA};
+
+long Count(const std::vector<Bytes>& frames, const Bytes& frame) {
+    return std::count(frames.begin(), frames.end(), frame);
+}
+
+TEST_F(MainWindowFixture, FindsTheModuleSelectsItAndQueuesTheInitialReads) {
+    Start();
+    host.Advance(800);
+    const auto frames = Received();
+    ASSERT_GE(frames.size(), 5U);
+    EXPECT_EQ(std::vector<Bytes>(frames.begin(), frames.begin() + 5),
+              (std::vector<Bytes>{kIdentifyAt0, kParameterRead, kDeviceVersionRead, kClockRead,
+                                  kBootVersionRead}));
+    EXPECT_EQ(window->control(id::kModuleNames).items, std::vector<std::string>{"RAZ6100"});
+    EXPECT_EQ(window->Selection(id::kModuleNames), 0);
+    EXPECT_EQ(window->linkState().currentModule->address, 1);
+    EXPECT_EQ(window->linkState().moduleKind, 0);
+    EXPECT_EQ(Status(), "扫描返回成功！");
+    EXPECT_EQ(window->Text(id::kBootVersion), "Boot version:  2.1");
+    EXPECT_EQ(window->Text(id::kCommCount), "4");  // counted from the selection on
+    EXPECT_EQ(window->Text(id::kErrorCount), "0");
+    EXPECT_EQ(window->Text(id::kSentFrame), "00 87 41 D2 ");
+    EXPECT_TRUE(window->IsEnabled(id::kReadParameters));
+    EXPECT_TRUE(window->IsEnabled(id::kSlaveConfig));
+    // A RAZ6100 has no inputs I20 to I23.
+    EXPECT_FALSE(window->IsVisible(1059));
+    EXPECT_FALSE(window->IsVisible(1140));
+    EXPECT_TRUE(window->IsVisible(1126));
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kIdentifyPoll));
+}
+
+TEST_F(MainWindowFixture, PollsTheIoImageEvery300MillisecondsAndReadsTheHardwareVersion) {
+    StartAndFindModule();
+    const std::size_t before = Received().size();
+    host.Advance(3000);
+    const auto frames = Received();
+    const std::vector<Bytes> later(frames.begin() + static_cast<long>(before), frames.end());
+    EXPECT_EQ(Count(later, kIoPoll), 10);
+    EXPECT_EQ(Count(frames, kHardwareVersionRead), 1);
+    EXPECT_EQ(window->Text(id::kHardwareVersion), "6100HW2120250618");
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kHardwareVersionPoll));
+    EXPECT_EQ(window->Text(id::kErrorCount), "0");
+}
+
+TEST_F(MainWindowFixture, ThreeTimeOutsDropTheModuleAndTheSearchStartsAgain) {
+    StartAndFindModule();
+    host.Advance(1000);
+    module.faults().silent = true;
+    host.Advance(2200);
+    EXPECT_EQ(window->Text(id::kErrorCount), "1");
+    EXPECT_EQ(Status(), "无返回数据！");
+    EXPECT_EQ(window->Text(id::kReceivedFrame), "");
+    host.Advance(4100);
+    EXPECT_TRUE(window->linkState().modules.empty());
+    EXPECT_FALSE(window->linkState().currentModule.has_value());
+    EXPECT_EQ(window->ItemCount(id::kModuleNames), 0);
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kIoPoll));
+    EXPECT_TRUE(host.IsTimerRunning(*window, app::timer::kIdentifyPoll));
+
+    // Searching again: the identify poll goes out at address 0 and finds the module.
+    module.faults().silent = false;
+    const std::size_t before = module.ReceivedCount();
+    host.Advance(3000);
+    EXPECT_GT(module.ReceivedCount(), before);
+    ASSERT_TRUE(window->linkState().currentModule.has_value());
+    EXPECT_EQ(window->Text(id::kErrorCount), "0");
+    EXPECT_EQ(window->ItemCount(id::kModuleNames), 1);
+}
+
+TEST_F(MainWindowFixture, AModuleInItsBootLoaderStopsAllSending) {
+    module.SetBootLoader(true);
+    module.SetBootLoaderVersion(0x13);
+    Start();
+    host.Advance(800);
+    ASSERT_EQ(host.Boxes().size(), 1U);
+    EXPECT_EQ(host.Boxes()[0].text, "无用户程序，请升级用户程序");
+    EXPECT_EQ(window->Text(id::kBootVersion), "Boot version:  1.3");
+    const std::size_t sent = module.ReceivedCount();
+    host.Advance(5000);
+    EXPECT_EQ(module.ReceivedCount(), sent);
+    // The identify poll keeps adding its one frame, which never goes out.
+    EXPECT_EQ(window->linkState().queue.Size(), 2);  // the poll and the hardware-version read
+    EXPECT_TRUE(window->linkState().modules.empty());
+}
+
+TEST_F(MainWindowFixture, BootLoaderDuringTheWorkflowReportsInTheStatusLine) {
+    module.SetBootLoader(true);
+    settings.workflowState = 3;
+    Start();
+    host.Advance(800);
+    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_EQ(Status(), "无用户程序，请升级用户程序");
+}
+
+TEST_F(MainWindowFixture, ScanningAddressesWhenTheSetEndIsNotTicked) {
+    module = sim::Module(sim::Model::MXLW6100, 3);
+    Start();
+    window->engine().StopLink();
+    window->SetCheck(id::kSetEnd, 0);
+    window->engine().OpenLink();
+    host.Advance(6000);
+    // Address 1 and 2 stay silent and time out; the module answers at its own address 3.
+    const auto frames = Received();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], (Bytes{0x01, 0x11, 0xC0, 0x2C}));
+    EXPECT_EQ(Count(frames, Bytes{0x02, 0x11, 0xC0, 0xDC}), 1);
+    EXPECT_EQ(Count(frames, Bytes{0x03, 0x11, 0xC1, 0x4C}), 1);
+    ASSERT_TRUE(window->linkState().currentModule.has_value());
+    EXPECT_EQ(window->linkState().currentModule->address, 3);
+    EXPECT_EQ(window->linkState().moduleKind, 1);
+    EXPECT_FALSE(window->IsVisible(1111));
+    EXPECT_FALSE(window->IsVisible(1124));
+    EXPECT_TRUE(window->IsVisible(1059));
+    // Without the Set end ticked the initial reads are not queued.
+    EXPECT_FALSE(window->IsEnabled(id::kReadParameters));
+}
+
+TEST_F(MainWindowFixture, ChangingThePortStopsTheLinkAndReopensItAfter100Milliseconds) {
+    ports = {9, 4};
+    StartAndFindModule();
+    window->UserSelect(id::kPortList, 1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kIoPoll));
+    EXPECT_TRUE(window->IsEnabled(id::kSetEnd));
+    EXPECT_FALSE(window->IsEnabled(id::kReadParameters));
+    host.Advance(100);
+    ASSERT_EQ(host.Boxes().size(), 1U);  // COM4 does not exist
+    EXPECT_EQ(host.Boxes()[0].text, "打开串口失败！");
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kReopen));
+    window->UserSelect(id::kPortList, 0);
+    host.Advance(100);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(host.Boxes().size(), 1U);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/SettingsFile.h"
+
+namespace {
+
+struct Loaded {
+    app::AppSettings settings;
+    app::DeviceLimits limits;
+    std::vector<std::string> errors;
+};
+
+Loaded LoadText(const std::string& text, bool userEdition = false) {
+    const auto path = std::filesystem::temp_directory_path() / "raz_settings_test.spi";
+    std::ofstream(path, std::ios::binary) << text;
+    Loaded out;
+    out.settings.userEdition = userEdition;
+    app::LoadSettingsFile(path.string(), out.settings, out.limits,
+                          [&](const std::string& e) { out.errors.push_back(e); });
+    std::filesystem::remove(path);
+    return out;
+}
+
+TEST(SettingsFile, LinesKeysAndValuesFollowTheFileRules) {
+    const std::string key = "key=" + std::to_string(app::kBuildNumber);
+    const struct {
+        const char* name;
+        std::string text;
+        int deviceup;
+        std::string mip;
+    } cases[] = {
+        {"CR LF", key + "\r\ndeviceup=500\r\ndevicesimpleup=9\r\nmip=10.0.0.1\r\n", 500, "10.0.0.1"},
+        {"LF", key + "\ndeviceup=500\ndevicesimpleup=9\nmip=10.0.0.1\n", 500, "10.0.0.1"},
+        {"CR", key + "\rdeviceup=500\rdevicesimpleup=9\rmip=10.0.0.1", 500, "10.0.0.1"},
+        {"later = belongs to the value", key + "\ndeviceup=5\ndevicesimpleup=9\nmip=a=b\n", 5, "a=b"},
+        {"empty key and empty value ignored",
+         key + "\n=7\ndeviceup=\ndeviceup=8\ndevicesimpleup=9\n", 8, ""},
+        {"no = ignored; repeat overwrites", key + "\ndeviceup 3\ndeviceup=1\ndeviceup=2\ndevicesimpleup=9", 2, ""},
+        {"case matters; untrimmed", key + "\nDeviceup=4\n deviceup=4\ndeviceup= 12x\ndevicesimpleup=9", 12, ""},
+        {"not a number gives 0 then zero-limit error", key + "\ndeviceup=abc\ndevicesimpleup=9", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded l = LoadText(c.text);
+        EXPECT_EQ(l.limits.deviceup, c.deviceup);
+        EXPECT_EQ(l.settings.mip, c.mip);
+        EXPECT_EQ(l.limits.limitsLoaded, c.deviceup != 0);
+        EXPECT_EQ(l.errors.size(), c.deviceup != 0 ? 0U : 1U);
+    }
+}
+
+TEST(SettingsFile, KeyMismatchAndZeroLimitsKeepTheValuesReadButFailTheLimits) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"missing key", "deviceup=500\ndevicesimpleup=9\nvip=host", app::kKeyMismatchText},
+        {"other key", "key=1\ndeviceup=500\ndevicesimpleup=9\nvip=host", app::kKeyMismatchText},
+        {"zero simple limit",
+         "key=" + std::to_string(app::kBuildNumber) + "\ndeviceup=500\ndevicesimpleup=0\nvip=host",
+         app::kZeroLimitText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded l = LoadText(c.text);
+        EXPECT_FALSE(l.limits.limitsLoaded);
+        ASSERT_EQ(l.errors.size(), 1U);
+        EXPECT_EQ(l.errors[0], c.error);
+        EXPECT_EQ(l.limits.deviceup, 500);
+        EXPECT_EQ(l.settings.vip, "host");
+    }
+}
+
+TEST(SettingsFile, UserEditionNeverReadsTheFileAndAcceptsEveryVersion) {
+    const Loaded l = LoadText("key=1\ndeviceup=5\nmip=x", true);
+    EXPECT_TRUE(l.errors.empty());
+    EXPECT_TRUE(l.limits.limitsLoaded);
+    EXPECT_EQ(l.limits.deviceup, 32767);
+    EXPECT_EQ(l.limits.devicesimpleup, 32767);
+    EXPECT_EQ(l.limits.devicedown, 0);
+    EXPECT_EQ(l.settings.mip, "");
+}
+
+TEST(SettingsFile, AMissingFileShowsTheSystemTextAndLeavesTheLimitsUnloaded) {
+    app::AppSettings settings;
+    settings.userEdition = false;
+    app::DeviceLimits limits;
+    std::vector<std::string> errors;
+    app::LoadSettingsFile("/nonexistent/dir/VOD6100.spi", settings, limits,
+                          [&](const std::string& e) { errors.push_back(e); });
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_FALSE(errors[0].empty());
+    EXPECT_FALSE(limits.limitsLoaded);
+    EXPECT_EQ(limits.deviceup, 0);
+}
+
+TEST(SettingsFile, LeadingIntegerReadsSignAndDigitsOnly) {
+    EXPECT_EQ(app::LeadingInteger("  -12abc"), -12);
+    EXPECT_EQ(app::LeadingInteger("+7"), 7);
+    EXPECT_EQ(app::LeadingInteger("x7"), 0);
+    EXPECT_EQ(app::LeadingInteger(""), 0);
+    EXPECT_EQ(app::LeadingInteger("99999999999999999999"), 2147483647);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <fstream>
+
+#include "MainWindowFixture.h"
+#include "app/SettingsFile.h"
+
+namespace {
+
+using apptest::MainWindowFixture;
+namespace id = app::id;
+
+TEST_F(MainWindowFixture, TitleNamesTheVersionAndTheUserEdition) {
+    settings.buildNumber = 7;
+    Start();
+    EXPECT_EQ(window->Title(), "VOD6100 用户设置软件     版本: 1.1.7(用户版)");
+}
+
+TEST_F(MainWindowFixture, FactoryTitleHasNoSuffixAndReadsTheSettingsFile) {
+    settings.userEdition = false;
+    const auto path = std::filesystem::temp_directory_path() / "raz_startup_test.spi";
+    std::ofstream(path) << "key=1\n";
+    settingsPath = path.string();
+    Start();
+    std::filesystem::remove(path);
+    EXPECT_EQ(window->Title(), "VOD6100 用户设置软件     版本: 1.1." +
+                                   std::to_string(app::kBuildNumber));
+    ASSERT_EQ(host.Boxes().size(), 1U);
+    EXPECT_EQ(host.Boxes()[0].text, app::kKeyMismatchText);
+    EXPECT_FALSE(window->limits().limitsLoaded);
+}
+
+TEST_F(MainWindowFixture, UserEditionNeverOpensTheSettingsFile) {
+    const auto path = std::filesystem::temp_directory_path() / "raz_user_test.spi";
+    std::ofstream(path) << "key=1\n";
+    settingsPath = path.string();
+    Start();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_TRUE(window->limits().limitsLoaded);
+    EXPECT_EQ(window->limits().deviceup, 32767);
+    EXPECT_FALSE(window->IsEnabled(id::kUpgrade));
+    EXPECT_FALSE(window->IsEnabled(id::kProgramPath));
+}
+
+TEST_F(MainWindowFixture, PortListsShowEveryPortInOrderWithDuplicatesAndSelectTheFirst) {
+    ports = {12, 3, 12};
+    Start();
+    for (int list : {id::kPortList, id::kPortListCopy}) {
+        EXPECT_EQ(window->control(list).items, (std::vector<std::string>{"COM12", "COM3", "COM12"}));
+        EXPECT_EQ(window->Selection(list), 0);
+    }
+    // COM12 is not the simulated port: opening fails with the message.
+    ASSERT_EQ(host.Boxes().size(), 1U);
+    EXPECT_EQ(host.Boxes()[0].text, "打开串口失败！");
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kIdentifyPoll));
+}
+
+TEST_F(MainWindowFixture, StartUpStateBeforeAnyModuleAnswers) {
+    Start();
+    EXPECT_EQ(window->SelectedText(id::kPcBaudList), "9600");
+    EXPECT_EQ(window->Check(id::kSetEnd), 1);
+    EXPECT_FALSE(window->IsEnabled(id::kSetEnd));  // the link is open
+    for (int button : {id::kModifyParameters, id::kReadParameters, id::kSlaveConfig,
+                       id::kInitialise, id::kDownloadOrder}) {
+        EXPECT_FALSE(window->IsEnabled(button)) << button;
+    }
+    EXPECT_TRUE(window->IsEnabled(id::kUploadParameters));
+    EXPECT_TRUE(host.Boxes().empty());
+    for (int t : {app::timer::kClock, app::timer::kIdentifyPoll, app::timer::kSend,
+                  app::timer::kHardwareVersionPoll}) {
+        EXPECT_TRUE(host.IsTimerRunning(*window, t)) << t;
+    }
+}
+
+TEST_F(MainWindowFixture, AnOrderTextEnablesTheProductionButtons) {
+    order.orderText = "Bin版本号€V1001";
+    Start();
+    EXPECT_TRUE(window->IsEnabled(id::kDownloadOrder));
+    EXPECT_TRUE(window->IsEnabled(id::kUploadParameters));
+}
+
+TEST_F(MainWindowFixture, ClockFieldsTickEverySecond) {
+    Start();
+    host.Advance(1000);
+    EXPECT_EQ(window->Text(id::kDateText), "2026年1月5日");
+    EXPECT_EQ(window->Text(id::kTimeText), "08:00:01");
+    host.Advance(61000);
+    EXPECT_EQ(window->Text(id::kTimeText), "08:01:02");
+}
+
+TEST_F(MainWindowFixture, EnterNeverClosesTheWindowButEscapeDoes) {
+    Start();
+    window->UserOk();
+    EXPECT_TRUE(window->HasWindow());
+    window->UserCancel();
+    EXPECT_FALSE(window->HasWindow());
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kClock));
+}
+
+}  // namespace
