@@ -1,0 +1,160 @@
+#include "qtview/DialogView.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace qtview {
+namespace {
+
+// Families tried when the template's font is missing, closest to the Song faces first.
+const char* const kCjkFallbacks[] = {"Noto Serif CJK SC", "Noto Sans CJK SC"};
+
+// The template's family when installed, else the first installed fallback, else Qt's default.
+QString DialogFontFamily(const std::string& name) {
+    const QStringList installed = QFontDatabase::families();
+    QStringList wanted{QString::fromStdString(name)};
+    for (const char* fallback : kCjkFallbacks) wanted.append(QString::fromUtf8(fallback));
+    for (const QString& family : wanted) {
+        if (installed.contains(family)) return family;
+    }
+    return {};
+}
+
+QFont DialogFont(const kit::DialogTemplate& t) {
+    QFont font;
+    const QString family = DialogFontFamily(t.fontName);
+    if (!family.isEmpty()) font.setFamily(family);
+    font.setPointSize(t.fontPoints);
+    return font;
+}
+
+BaseUnits MeasureBaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return {AverageCharWidth(metrics.horizontalAdvance(QString::fromLatin1(kAverageWidthSample))),
+            metrics.height()};
+}
+
+}  // namespace
+
+DialogView::DialogView(kit::Dialog& dialog, const CustomFactories& customs, QWidget* parent)
+    : QDialog(parent), dialog_(&dialog) {
+    const kit::DialogTemplate& t = dialog.Template();
+    setFont(DialogFont(t));
+    units_ = MeasureBaseUnits(font());
+    setWindowTitle(QString::fromStdString(dialog.Title()));
+    setFixedSize(HorizontalPixels(t.width, units_), VerticalPixels(t.height, units_));
+    for (const kit::Control& control : dialog.Controls()) AddControl(control, customs);
+    dialog.SetObserver(this);
+}
+
+DialogView::~DialogView() {
+    Detach();
+}
+
+QWidget* DialogView::Widget(int id) const {
+    const auto it = widgets_.find(id);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void DialogView::Finish(int result) {
+    QDialog::done(result);
+}
+
+void DialogView::Detach() {
+    if (dialog_ != nullptr) dialog_->SetObserver(nullptr);
+    dialog_ = nullptr;
+}
+
+void DialogView::AddControl(const kit::Control& control, const CustomFactories& customs) {
+    QWidget* widget = MakeWidget(control, customs);
+    widget->setProperty("controlId", control.id);
+    ApplyControl(*widget, control);
+    const kit::Rect px = ToPixels(control.rect, units_);
+    int height = px.height;
+    // A drop-down's template height includes its open list; the closed box is one line high.
+    if (control.kind == kit::ControlKind::DropDown) {
+        height = std::min(height, widget->sizeHint().height());
+    }
+    widget->setGeometry(px.x, px.y, px.width, height);
+    // Group boxes are frames behind the controls lying inside them, not their parents.
+    if (control.kind == kit::ControlKind::GroupBox) widget->lower();
+    if (control.id >= 0) widgets_[control.id] = widget;
+}
+
+QWidget* DialogView::MakeWidget(const kit::Control& control, const CustomFactories& customs) {
+    if (control.kind == kit::ControlKind::Custom) {
+        const auto factory = customs.find(control.customClass);
+        if (factory != customs.end()) {
+            QWidget* widget = factory->second({*dialog_, control, *this});
+            if (widget != nullptr) return widget;
+        }
+    }
+    return CreateControlWidget(control, *this, *this);
+}
+
+void DialogView::reject() {
+    if (dialog_ != nullptr) dialog_->UserCancel();
+}
+
+void DialogView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        PressEnter();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Enter outside a push button (which clicks itself) presses the dialog's default button, as
+// on Windows; without one it is OK.
+void DialogView::PressEnter() {
+    if (dialog_ == nullptr) return;
+    const auto& controls = dialog_->Controls();
+    const auto isDefault = [](const kit::Control& c) {
+        return c.kind == kit::ControlKind::Button && c.HasStyle(kit::style::kDefault) && c.id >= 0;
+    };
+    const auto button = std::find_if(controls.begin(), controls.end(), isDefault);
+    if (button == controls.end()) {
+        dialog_->UserOk();
+    } else {
+        dialog_->UserClick(button->id);
+    }
+}
+
+void DialogView::ControlChanged(const kit::Control& control) {
+    if (QWidget* widget = Widget(control.id)) ApplyControl(*widget, control);
+}
+
+void DialogView::TitleChanged(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+// The widget may already show more than the model accepted (a radio button unchecked by a
+// click, a disabled control): after every input it shows the model again.
+void DialogView::Resync(int id) {
+    if (dialog_ == nullptr || !dialog_->HasControl(id)) return;
+    if (QWidget* widget = Widget(id)) ApplyControl(*widget, dialog_->control(id));
+}
+
+void DialogView::Clicked(int id) {
+    if (dialog_ == nullptr) return;
+    dialog_->UserClick(id);
+    Resync(id);
+}
+
+void DialogView::Edited(int id, std::string text) {
+    if (dialog_ == nullptr) return;
+    dialog_->UserEdit(id, std::move(text));
+    Resync(id);
+}
+
+void DialogView::Selected(int id, int index) {
+    if (dialog_ == nullptr) return;
+    dialog_->UserSelect(id, index);
+    Resync(id);
+}
+
+}  // namespace qtview

@@ -1,0 +1,221 @@
+#include "qtview/QtHost.h"
+
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "kit/Dialog.h"
+#include "platform/Clock.h"
+#include "qtview/DialogView.h"
+#include "qtview/StandardDialogs.h"
+
+namespace qtview {
+namespace {
+
+// A timer may be killed from its own handler, so it is deleted once its signal has returned.
+void Discard(QTimer* timer) {
+    timer->stop();
+    timer->deleteLater();
+}
+
+int TimerPeriod(unsigned ms) {
+    return static_cast<int>(std::clamp<unsigned>(ms, 1, INT_MAX));
+}
+
+}  // namespace
+
+QtHost::QtHost() : uiThread_(std::this_thread::get_id()), context_(std::make_unique<QObject>()) {}
+
+QtHost::~QtHost() = default;
+
+void QtHost::RegisterCustom(std::string className, CustomFactory factory) {
+    customs_[std::move(className)] = std::move(factory);
+}
+
+DialogView* QtHost::ViewOf(const kit::Dialog& d) const {
+    const auto it = views_.find(&d);
+    return it == views_.end() ? nullptr : it->second.view;
+}
+
+bool QtHost::IsTimerRunning(const kit::Dialog& d, int id) const {
+    return timers_.count({&d, id}) != 0;
+}
+
+void QtHost::SetTimer(kit::Dialog& d, int id, unsigned ms) {
+    QTimer*& timer = timers_[{&d, id}];
+    if (timer == nullptr) {
+        timer = new QTimer(context_.get());
+        QObject::connect(timer, &QTimer::timeout, context_.get(),
+                         [dialog = &d, id] { dialog->DispatchTimer(id); });
+    }
+    timer->start(TimerPeriod(ms));
+}
+
+void QtHost::KillTimer(kit::Dialog& d, int id) {
+    const auto it = timers_.find({&d, id});
+    if (it == timers_.end()) return;
+    Discard(it->second);
+    timers_.erase(it);
+}
+
+void QtHost::Post(const kit::Dialog* target, std::function<void()> task, unsigned delayMs) {
+    std::uint64_t key = 0;
+    {
+        // Registered at once, so that a Forget before the task is scheduled still drops it.
+        const std::lock_guard lock(postedMutex_);
+        key = nextPosted_++;
+        posted_.emplace(key, PostedTask{target, std::move(task)});
+    }
+    if (OnUiThread()) {
+        SchedulePosted(key, delayMs);
+    } else {
+        QMetaObject::invokeMethod(
+            context_.get(), [this, key, delayMs] { SchedulePosted(key, delayMs); },
+            Qt::QueuedConnection);
+    }
+}
+
+void QtHost::SchedulePosted(std::uint64_t key, unsigned delayMs) {
+    QTimer::singleShot(std::chrono::milliseconds(delayMs), context_.get(),
+                       [this, key] { RunPosted(key); });
+}
+
+void QtHost::RunPosted(std::uint64_t key) {
+    std::function<void()> run;
+    {
+        const std::lock_guard lock(postedMutex_);
+        const auto it = posted_.find(key);
+        if (it == posted_.end()) return;
+        run = std::move(it->second.run);
+        posted_.erase(it);
+    }
+    run();
+}
+
+void QtHost::Forget(const kit::Dialog& d) {
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->first.first == &d) {
+            Discard(it->second);
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    {
+        const std::lock_guard lock(postedMutex_);
+        std::erase_if(posted_, [&](const auto& entry) { return entry.second.target == &d; });
+    }
+    CloseModeless(d);
+}
+
+// A modal window stays until its loop has returned; a modeless one goes with its dialog.
+void QtHost::CloseModeless(const kit::Dialog& d) {
+    const auto it = views_.find(&d);
+    if (it == views_.end() || it->second.modal) return;
+    DialogView* view = it->second.view;
+    views_.erase(it);
+    view->Detach();
+    view->Finish(kit::kIdCancel);
+}
+
+kit::LResult QtHost::Send(const std::function<kit::LResult()>& call) {
+    if (OnUiThread()) return call();
+    kit::LResult result = 0;
+    QMetaObject::invokeMethod(
+        context_.get(), [&] { result = call(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+int QtHost::ShowMessageBox(const kit::Dialog* owner, const std::string& text,
+                           const std::string& caption, unsigned type) {
+    const std::string& title = caption.empty() ? kit::kDefaultCaption : caption;
+    const int answer = AnswerBox(owner, text, title, type);
+    answers_.Record({text, title, type, answer});
+    return answer;
+}
+
+int QtHost::AnswerBox(const kit::Dialog* owner, const std::string& text, const std::string& caption,
+                      unsigned type) {
+    if (const std::optional<int> scripted = answers_.TakeBox()) return *scripted;
+    if (!interactive_) return kit::Answers::DefaultButton(type);
+    return ExecMessageBox(OwnerWidget(owner), text, caption, type);
+}
+
+std::optional<std::string> QtHost::ShowFileDialog(const kit::FileDialogRequest& request) {
+    if (auto scripted = answers_.TakeFile()) return *scripted;
+    if (!interactive_) return std::nullopt;
+    return ExecFileDialog(OwnerWidget(request.owner), request);
+}
+
+// The nearest window of `d` or of its parents.
+QWidget* QtHost::OwnerWidget(const kit::Dialog* d) const {
+    for (; d != nullptr; d = d->Parent()) {
+        if (DialogView* view = ViewOf(*d)) return view;
+    }
+    return nullptr;
+}
+
+DialogView* QtHost::Show(kit::Dialog& d) {
+    d.Create();
+    if (!d.HasWindow()) return nullptr;
+    auto* view = new DialogView(d, customs_, OwnerWidget(d.Parent()));
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    views_[&d] = {view, false};
+    QObject::connect(view, &QObject::destroyed, context_.get(), [this, key = &d, view] {
+        const auto it = views_.find(key);
+        if (it != views_.end() && it->second.view == view) views_.erase(it);
+    });
+    view->show();
+    return view;
+}
+
+int QtHost::RunModal(kit::Dialog& d) {
+    d.Create();
+    if (!d.HasWindow()) return d.Result();
+    DialogView view(d, customs_, OwnerWidget(d.Parent()));
+    views_[&d] = {&view, true};
+    StartModalScript(d);
+    view.exec();
+    views_.erase(&d);
+    // Only Finish ends the loop, unless Qt hid the window on its own: the model follows.
+    if (d.HasWindow()) d.EndDialog(kit::kIdCancel);
+    return d.Result();
+}
+
+void QtHost::StartModalScript(kit::Dialog& d) {
+    if (modals_.empty()) return;
+    Post(
+        &d,
+        [&d, script = std::move(modals_.front())] {
+            script(d);
+            if (d.HasWindow()) d.EndDialog(kit::kIdCancel);
+        },
+        0);
+    modals_.pop_front();
+}
+
+void QtHost::DialogEnded(kit::Dialog& d) {
+    if (DialogView* view = ViewOf(d)) view->Finish(d.Result());
+}
+
+kit::LocalTime QtHost::LocalNow() const {
+    return platform::LocalNow();
+}
+
+std::int64_t QtHost::UtcMilliseconds() const {
+    return platform::UtcMilliseconds();
+}
+
+std::int64_t QtHost::TickMilliseconds() const {
+    return platform::TickMilliseconds();
+}
+
+void QtHost::Pause(unsigned ms) {
+    QThread::msleep(ms);
+}
+
+}  // namespace qtview

@@ -1,0 +1,105 @@
+#pragma once
+// The host of the real program: Qt timers, the Qt event loop for posted tasks and modal
+// dialogs, QMessageBox and QFileDialog, and the system clocks. Scripted answers (the same
+// kit::Answers the virtual host uses) come first, so that scripts and tests never block, and
+// a non-interactive host answers every box with its default button.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "kit/Answers.h"
+#include "kit/Host.h"
+#include "qtview/CustomControls.h"
+
+class QObject;
+class QTimer;
+class QWidget;
+
+namespace qtview {
+
+class DialogView;
+
+class QtHost final : public kit::Host {
+  public:
+    // Needs the QApplication; the constructing thread is the user-interface thread.
+    QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    kit::Answers& answers() { return answers_; }
+    // A non-interactive host shows no box or file dialog: boxes give their default button,
+    // file dialogs are cancelled. Modal dialogs still run and end as their code decides.
+    void SetInteractive(bool interactive) { interactive_ = interactive; }
+    bool Interactive() const { return interactive_; }
+    // Scripts the next modal dialog: run once its loop is running; a dialog still open
+    // afterwards ends with kIdCancel, as under the virtual host.
+    void PushModal(std::function<void(kit::Dialog&)> script) {
+        modals_.push_back(std::move(script));
+    }
+    // Custom controls of class `className` are shown by widgets from `factory`, in views
+    // built from now on.
+    void RegisterCustom(std::string className, CustomFactory factory);
+
+    // Creates `d` and shows it as a modeless window, deleted when the dialog ends or is
+    // destroyed. Null when the dialog ended while initialising.
+    DialogView* Show(kit::Dialog& d);
+    // The open window of `d`, or null.
+    DialogView* ViewOf(const kit::Dialog& d) const;
+    bool IsTimerRunning(const kit::Dialog& d, int id) const;
+
+    void SetTimer(kit::Dialog& d, int id, unsigned ms) override;
+    void KillTimer(kit::Dialog& d, int id) override;
+    void Post(const kit::Dialog* target, std::function<void()> task, unsigned delayMs) override;
+    void Forget(const kit::Dialog& d) override;
+    kit::LResult Send(const std::function<kit::LResult()>& call) override;
+    bool OnUiThread() const override { return std::this_thread::get_id() == uiThread_; }
+    int ShowMessageBox(const kit::Dialog* owner, const std::string& text,
+                       const std::string& caption, unsigned type) override;
+    std::optional<std::string> ShowFileDialog(const kit::FileDialogRequest& request) override;
+    int RunModal(kit::Dialog& d) override;
+    void DialogEnded(kit::Dialog& d) override;
+    kit::LocalTime LocalNow() const override;
+    std::int64_t UtcMilliseconds() const override;
+    std::int64_t TickMilliseconds() const override;
+    void Pause(unsigned ms) override;
+
+  private:
+    struct PostedTask {
+        const kit::Dialog* target;
+        std::function<void()> run;
+    };
+    struct OpenView {
+        DialogView* view;
+        bool modal;
+    };
+
+    int AnswerBox(const kit::Dialog* owner, const std::string& text, const std::string& caption,
+                  unsigned type);
+    QWidget* OwnerWidget(const kit::Dialog* d) const;
+    void SchedulePosted(std::uint64_t key, unsigned delayMs);
+    void RunPosted(std::uint64_t key);
+    void StartModalScript(kit::Dialog& d);
+    void CloseModeless(const kit::Dialog& d);
+
+    std::thread::id uiThread_;
+    std::unique_ptr<QObject> context_;  // owns the timers; receives queued calls
+    std::map<std::pair<const kit::Dialog*, int>, QTimer*> timers_;
+    std::mutex postedMutex_;  // Post may come from any thread
+    std::map<std::uint64_t, PostedTask> posted_;
+    std::uint64_t nextPosted_ = 0;
+    std::map<const kit::Dialog*, OpenView> views_;
+    std::deque<std::function<void(kit::Dialog&)>> modals_;
+    CustomFactories customs_;
+    kit::Answers answers_;
+    bool interactive_ = true;
+};
+
+}  // namespace qtview
