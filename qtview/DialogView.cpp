@@ -22,18 +22,31 @@ QString DialogFontFamily(const std::string& name) {
     return {};
 }
 
-QFont DialogFont(const kit::DialogTemplate& t) {
+// The dialog font and its base units. With the template's family installed the units are
+// measured, as Windows does. A fallback family has other proportions (a CJK fallback's line
+// height is far larger than a Song face's), so it is set to the template's nominal pixel size
+// and the units are those of a Song face at that size: half the size wide, the size high.
+// That keeps every template's layout as it was drawn.
+struct DialogFontChoice {
+    QFont font;
+    BaseUnits units;
+};
+
+DialogFontChoice ChooseDialogFont(const kit::DialogTemplate& t) {
     QFont font;
     const QString family = DialogFontFamily(t.fontName);
     if (!family.isEmpty()) font.setFamily(family);
-    font.setPointSize(t.fontPoints);
-    return font;
-}
-
-BaseUnits MeasureBaseUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    return {AverageCharWidth(metrics.horizontalAdvance(QString::fromLatin1(kAverageWidthSample))),
-            metrics.height()};
+    if (family == QString::fromStdString(t.fontName)) {
+        font.setPointSize(t.fontPoints);
+        const QFontMetrics metrics(font);
+        return {
+            font,
+            {AverageCharWidth(metrics.horizontalAdvance(QString::fromLatin1(kAverageWidthSample))),
+             metrics.height()}};
+    }
+    const int pixels = (t.fontPoints * 96 + 36) / 72;
+    font.setPixelSize(pixels);
+    return {font, {pixels / 2, pixels}};
 }
 
 }  // namespace
@@ -41,8 +54,9 @@ BaseUnits MeasureBaseUnits(const QFont& font) {
 DialogView::DialogView(kit::Dialog& dialog, const CustomFactories& customs, QWidget* parent)
     : QDialog(parent), dialog_(&dialog) {
     const kit::DialogTemplate& t = dialog.Template();
-    setFont(DialogFont(t));
-    units_ = MeasureBaseUnits(font());
+    const DialogFontChoice choice = ChooseDialogFont(t);
+    setFont(choice.font);
+    units_ = choice.units;
     setWindowTitle(QString::fromStdString(dialog.Title()));
     setFixedSize(HorizontalPixels(t.width, units_), VerticalPixels(t.height, units_));
     for (const kit::Control& control : dialog.Controls()) AddControl(control, customs);

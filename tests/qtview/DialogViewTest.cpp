@@ -71,21 +71,27 @@ TEST_F(DialogViewTest, GivesEveryControlAWidgetOfItsKindOnItsRectangle) {
 
 TEST_F(DialogViewTest, MeasuresDialogUnitsWithTheTemplateFontOrAChineseFallback) {
     const QFont font = view->font();
-    EXPECT_EQ(font.pointSize(), 9);
+    const QString family = QFontInfo(font).family();
     const QStringList chinese{"宋体", "Noto Serif CJK SC", "Noto Sans CJK SC"};
-    EXPECT_TRUE(chinese.contains(QFontInfo(font).family()))
-        << QFontInfo(font).family().toStdString();
-
-    const QFontMetrics metrics(font);
+    EXPECT_TRUE(chinese.contains(family)) << family.toStdString();
     const qtview::BaseUnits units = view->Units();
-    EXPECT_EQ(units.height, metrics.height());
-    // 8 dialog units down is one font height; 4 across is one average character, so the
-    // 208-unit sample label is as wide as the 52 letters the average is taken over.
+    if (family == "宋体") {
+        // The template's font: units measured from it, as Windows does.
+        const QFontMetrics metrics(font);
+        EXPECT_EQ(font.pointSize(), 9);
+        EXPECT_EQ(units.height, metrics.height());
+        const int letters =
+            metrics.horizontalAdvance(QString::fromLatin1(qtview::kAverageWidthSample));
+        EXPECT_LE(std::abs(qtview::HorizontalPixels(208, units) - letters), 26);
+    } else {
+        // A fallback: 9 points at 96 dots per inch, with the units of a Song face that size.
+        EXPECT_EQ(font.pixelSize(), 12);
+        EXPECT_EQ(units.width, 6);
+        EXPECT_EQ(units.height, 12);
+    }
+    // 8 dialog units down is one unit height; 4 across is one unit width.
     const auto& sample = Widget<QLabel>(kSample);
-    EXPECT_EQ(sample.height(), metrics.height());
     EXPECT_EQ(sample.x(), units.width);
-    const int letters = metrics.horizontalAdvance(QString::fromLatin1(qtview::kAverageWidthSample));
-    EXPECT_LE(std::abs(sample.width() - letters), 26);
     EXPECT_EQ(view->width(), qtview::HorizontalPixels(300, units));
     EXPECT_EQ(view->height(), qtview::VerticalPixels(200, units));
 }

@@ -7,24 +7,6 @@ namespace {
 using kit::ControlKind;
 namespace style = kit::style;
 
-kit::ControlTemplate Make(int id, ControlKind kind, std::string caption, kit::Rect rect,
-                          unsigned styles = style::kNone, std::vector<std::string> items = {}) {
-    kit::ControlTemplate t;
-    t.id = id;
-    t.kind = kind;
-    t.caption = std::move(caption);
-    t.rect = rect;
-    t.styles = styles;
-    t.items = std::move(items);
-    return t;
-}
-
-kit::ControlTemplate Led(int id, kit::Rect rect) {
-    kit::ControlTemplate t = Make(id, ControlKind::Custom, "", rect);
-    t.customClass = "Led";
-    return t;
-}
-
 }  // namespace
 
 kit::DialogTemplate TestTemplate() {
@@ -34,26 +16,29 @@ kit::DialogTemplate TestTemplate() {
     t.width = 300;
     t.height = 200;
     t.controls = {
-        Make(kit::kIdOk, ControlKind::Button, "确定", {190, 178, 50, 14}, style::kDefault),
-        Make(kit::kIdCancel, ControlKind::Button, "取消", {245, 178, 50, 14}),
-        Make(kLabel, ControlKind::Static, "端口:", {7, 7, 40, 8}, style::kRight),
-        Make(kNumber, ControlKind::Edit, "", {50, 5, 40, 12}, style::kNumber),
-        Make(kNotes, ControlKind::Edit, "", {100, 5, 90, 30}, style::kMultiLine),
-        Make(kCheck, ControlKind::CheckBox, "自动", {7, 40, 50, 10}),
-        Make(kRadioA, ControlKind::Radio, "RS485", {10, 62, 50, 10}, style::kGroup),
-        Make(kRadioB, ControlKind::Radio, "ZigBee", {10, 74, 50, 10}),
-        Make(kRadioC, ControlKind::Radio, "其它", {10, 86, 50, 10}, style::kGroup),
-        Make(kFrame, ControlKind::GroupBox, "模式", {5, 52, 100, 50}),
-        Make(kPorts, ControlKind::DropDown, "", {110, 40, 60, 100}, 0, {"COM1", "COM2", "COM3"}),
-        Make(kList, ControlKind::ListBox, "", {110, 60, 60, 40}, 0, {"A", "B"}),
-        Make(kProgress, ControlKind::Progress, "", {5, 110, 200, 8}),
-        Make(kLog, ControlKind::RichEdit, "", {5, 122, 200, 40},
-             style::kReadOnly | style::kMultiLine),
-        Led(kLed, {210, 110, 20, 20}),
-        Make(kHidden, ControlKind::Static, "隐藏", {210, 135, 40, 8}, style::kHidden),
-        Make(kDisabled, ControlKind::Button, "禁用", {250, 110, 40, 14}, style::kDisabled),
-        Make(kAction, ControlKind::Button, "执行", {250, 130, 40, 14}),
-        Make(kSample, ControlKind::Static, "sample", {4, 166, 208, 8}),
+        kit::MakeControl(kit::kIdOk, ControlKind::Button, "确定", {190, 178, 50, 14},
+                         style::kDefault),
+        kit::MakeControl(kit::kIdCancel, ControlKind::Button, "取消", {245, 178, 50, 14}),
+        kit::MakeControl(kLabel, ControlKind::Static, "端口:", {7, 7, 40, 8}, style::kRight),
+        kit::MakeControl(kNumber, ControlKind::Edit, "", {50, 5, 40, 12}, style::kNumber),
+        kit::MakeControl(kNotes, ControlKind::Edit, "", {100, 5, 90, 30}, style::kMultiLine),
+        kit::MakeControl(kCheck, ControlKind::CheckBox, "自动", {7, 40, 50, 10}),
+        kit::MakeControl(kRadioA, ControlKind::Radio, "RS485", {10, 62, 50, 10}, style::kGroup),
+        kit::MakeControl(kRadioB, ControlKind::Radio, "ZigBee", {10, 74, 50, 10}),
+        kit::MakeControl(kRadioC, ControlKind::Radio, "其它", {10, 86, 50, 10}, style::kGroup),
+        kit::MakeControl(kFrame, ControlKind::GroupBox, "模式", {5, 52, 100, 50}),
+        kit::MakeControl(kPorts, ControlKind::DropDown, "", {110, 40, 60, 100}, 0,
+                         {"COM1", "COM2", "COM3"}),
+        kit::MakeControl(kList, ControlKind::ListBox, "", {110, 60, 60, 40}, 0, {"A", "B"}),
+        kit::MakeControl(kProgress, ControlKind::Progress, "", {5, 110, 200, 8}),
+        kit::MakeControl(kLog, ControlKind::RichEdit, "", {5, 122, 200, 40},
+                         style::kReadOnly | style::kMultiLine),
+        kit::MakeCustom(kLed, "Led", {210, 110, 20, 20}),
+        kit::MakeControl(kHidden, ControlKind::Static, "隐藏", {210, 135, 40, 8}, style::kHidden),
+        kit::MakeControl(kDisabled, ControlKind::Button, "禁用", {250, 110, 40, 14},
+                         style::kDisabled),
+        kit::MakeControl(kAction, ControlKind::Button, "执行", {250, 130, 40, 14}),
+        kit::MakeControl(kSample, ControlKind::Static, "sample", {4, 166, 208, 8}),
     };
     return t;
 }
