@@ -17,7 +17,7 @@ constexpr const char* kDiagnosticOrderText =
     "串口1波特率€9600bps|串口1数据位€8位|串口1停止位€1位|AQ0输出类型€电流输出";
 
 class CRAZ6100SETApp {
-public:
+  public:
     CRAZ6100SETApp(kit::Host& host, bool userEdition, bool diagnosticMode);
 
     AppSettings& settings() { return settings_; }
@@ -27,7 +27,7 @@ public:
     // closes, and returns the window's result.
     int Run(const std::string& commandLine, MainWindowServices services);
 
-private:
+  private:
     kit::Host& host_;
     AppSettings settings_;
     OrderContext order_;

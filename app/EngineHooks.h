@@ -7,18 +7,18 @@
 namespace app {
 
 struct EngineHooks {
-    std::function<void()> parameterBlock;   // 0x7F answer
-    std::function<void()> writeAllStep;     // 0x02 answer
-    std::function<void()> ioImage;          // 0x03 answer to the I/O poll
-    std::function<void()> deviceVersion;    // 0x03 answer to the device-version read
-    std::function<void()> clockAnswer;      // 0x7B answer
-    std::function<void()> slaveReply;       // 0x7D answer
-    std::function<void()> ramTestReply;     // 0x80 answer
-    std::function<void()> zigbeeReply;      // 0x97, 0x98, 0x99 answers
-    std::function<void()> propertyReply;    // 0xA2, 0xA4, 0xA6 answers
-    std::function<void()> calibrationReply;    // every intact reply while calibrating
-    std::function<void()> calibrationTimeout;  // reply time-out while calibrating
-    std::function<void()> restoredInWorkflow;  // 0x92 answer in workflow step 5
+    std::function<void()> parameterBlock;       // 0x7F answer
+    std::function<void()> writeAllStep;         // 0x02 answer
+    std::function<void()> ioImage;              // 0x03 answer to the I/O poll
+    std::function<void()> deviceVersion;        // 0x03 answer to the device-version read
+    std::function<void()> clockAnswer;          // 0x7B answer
+    std::function<void()> slaveReply;           // 0x7D answer
+    std::function<void()> ramTestReply;         // 0x80 answer
+    std::function<void()> zigbeeReply;          // 0x97, 0x98, 0x99 answers
+    std::function<void()> propertyReply;        // 0xA2, 0xA4, 0xA6 answers
+    std::function<void()> calibrationReply;     // every intact reply while calibrating
+    std::function<void()> calibrationTimeout;   // reply time-out while calibrating
+    std::function<void()> restoredInWorkflow;   // 0x92 answer in workflow step 5
     std::function<void(int tag)> downloadStep;  // before sending 0x84, 0x85, 0x86
     std::function<void()> finishDownload;       // the back-to-9600 marker
     std::function<void()> downloadFailed;       // time-out during an upgrade, after the reset

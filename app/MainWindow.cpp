@@ -17,9 +17,8 @@ constexpr const char* kUserEditionSuffix = "(用户版)";
 
 // Production controls the user edition disables.
 constexpr int kUserEditionDisabled[] = {
-    1011, 1014, 1015, 1116, 1016, 1118, 1089, 1090, 1063, 1064, 1071,
-    1057, 1058, 1065, 1113, 1091, 1092, 1068, 1069, 1072, 1066, 1067,
-    1070, 1114, 1362, 1076, 1159, 1163, 1164, 1122, 1150, 1141};
+    1011, 1014, 1015, 1116, 1016, 1118, 1089, 1090, 1063, 1064, 1071, 1057, 1058, 1065, 1113, 1091,
+    1092, 1068, 1069, 1072, 1066, 1067, 1070, 1114, 1362, 1076, 1159, 1163, 1164, 1122, 1150, 1141};
 
 }  // namespace
 
@@ -30,18 +29,22 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
       order_(order),
       services_(std::move(services)),
       engine_(*this, fields_, state_, settings_, *services_.port) {
-    AddRoutes<ZERO6100VOZUza>(*this, {
-        {kit::Notify::SelChange, id::kPortList, &ZERO6100VOZUza::OnPortChanged},
-        {kit::Notify::Command, id::kOpenLink, &ZERO6100VOZUza::OnOpenLink},
-        {kit::Notify::Command, id::kStopLink, &ZERO6100VOZUza::OnStopLink},
-        {kit::Notify::Command, id::kStartSelected, &ZERO6100VOZUza::OnStartSelected},
-    });
-    AddMessageRoutes<ZERO6100VOZUza>(*this, {
-        {devlink::WM_PORT_DATA, &ZERO6100VOZUza::OnPortData},
-    });
+    AddRoutes<ZERO6100VOZUza>(
+        *this, {
+                   {kit::Notify::SelChange, id::kPortList, &ZERO6100VOZUza::OnPortChanged},
+                   {kit::Notify::Command, id::kOpenLink, &ZERO6100VOZUza::OnOpenLink},
+                   {kit::Notify::Command, id::kStopLink, &ZERO6100VOZUza::OnStopLink},
+                   {kit::Notify::Command, id::kStartSelected, &ZERO6100VOZUza::OnStartSelected},
+               });
+    AddMessageRoutes<ZERO6100VOZUza>(*this,
+                                     {
+                                         {devlink::WM_PORT_DATA, &ZERO6100VOZUza::OnPortData},
+                                     });
 }
 
-ZERO6100VOZUza::~ZERO6100VOZUza() { services_.port->RequestStop(); }
+ZERO6100VOZUza::~ZERO6100VOZUza() {
+    services_.port->RequestStop();
+}
 
 void ZERO6100VOZUza::DoDataExchange(kit::DataExchange& dx) {
     dx.Text(id::kCommCount, fields_.commCount);
@@ -58,8 +61,8 @@ void ZERO6100VOZUza::DoDataExchange(kit::DataExchange& dx) {
 void ZERO6100VOZUza::OnInitDialog() {
     Select(id::kPcBaudList, 3);  // 9600
     FillPortLists();
-    for (int button : {id::kModifyParameters, id::kReadParameters, id::kSlaveConfig,
-                       id::kInitialise}) {
+    for (int button :
+         {id::kModifyParameters, id::kReadParameters, id::kSlaveConfig, id::kInitialise}) {
         Enable(button, false);
     }
     SetCheck(id::kSetEnd, 1);
@@ -70,8 +73,9 @@ void ZERO6100VOZUza::OnInitDialog() {
     std::string title = kTitle + VersionText(settings_);
     if (settings_.userEdition) title += kUserEditionSuffix;
     SetTitle(title);
-    LoadSettingsFile(services_.settingsPath, settings_, limits_,
-                     [this](const std::string& text) { MessageBox(text, {}, kit::box::kIconError); });
+    LoadSettingsFile(services_.settingsPath, settings_, limits_, [this](const std::string& text) {
+        MessageBox(text, {}, kit::box::kIconError);
+    });
     ApplyCommandLineAndEdition();
     SetTimer(timer::kHardwareVersionPoll, 1000);
 }
@@ -107,17 +111,30 @@ void ZERO6100VOZUza::ApplyCommandLineAndEdition() {
 void ZERO6100VOZUza::OnTimer(int id) {
     if (!UpdateDataSilently()) return;
     switch (id) {
-        case timer::kClock: ShowClock(); break;
-        case timer::kIdentifyPoll: engine_.IdentifyPoll(); break;
-        case timer::kSend: engine_.SendStep(); break;
-        case timer::kReplyTimeout: engine_.OnReplyTimeout(); break;
-        case timer::kIoPoll: engine_.IoPoll(); break;
+        case timer::kClock:
+            ShowClock();
+            break;
+        case timer::kIdentifyPoll:
+            engine_.IdentifyPoll();
+            break;
+        case timer::kSend:
+            engine_.SendStep();
+            break;
+        case timer::kReplyTimeout:
+            engine_.OnReplyTimeout();
+            break;
+        case timer::kIoPoll:
+            engine_.IoPoll();
+            break;
         case timer::kReopen:
             KillTimer(timer::kReopen);
             engine_.OpenLink();
             break;
-        case timer::kHardwareVersionPoll: QueueHardwareVersionRead(); break;
-        default: break;
+        case timer::kHardwareVersionPoll:
+            QueueHardwareVersionRead();
+            break;
+        default:
+            break;
     }
 }
 

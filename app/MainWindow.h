@@ -25,7 +25,7 @@ struct MainWindowServices {
 };
 
 class ZERO6100VOZUza : public kit::Dialog {
-public:
+  public:
     ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderContext& order,
                    MainWindowServices services);
     ~ZERO6100VOZUza() override;
@@ -35,14 +35,14 @@ public:
     TransactionEngine& engine() { return engine_; }
     const DeviceLimits& limits() const { return limits_; }
 
-protected:
+  protected:
     void OnInitDialog() override;
     void DoDataExchange(kit::DataExchange& dx) override;
     void OnTimer(int id) override;
     void OnOK() override {}  // Enter never closes the window
     void OnCancel() override;
 
-private:
+  private:
     void FillPortLists();
     void ApplyCommandLineAndEdition();
     void ShowClock();

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kModelNameAt = 9;
 constexpr std::size_t kModelNameLength = 8;
 
-bool IsParameterWriteSequence(int pending) { return pending >= 30002 && pending <= 30007; }
+bool IsParameterWriteSequence(int pending) {
+    return pending >= 30002 && pending <= 30007;
+}
 
 }  // namespace
 
@@ -24,12 +26,24 @@ void TransactionEngine::Dispatch() {
     // receive buffer behind its end still holds bytes of older replies.
     const bool hasByte2 = reply.size() >= 3;
     switch (reply[1]) {
-        case devlink::fn::kAqPoint: Call(hooks_.writeAllStep); break;
-        case devlink::fn::kReadRegisters: DispatchRegisters(); break;
-        case devlink::fn::kIdentify: IdentifyAnswer(); break;
-        case devlink::fn::kClockWrite: AnswerBox("实时时钟初始化成功!"); break;
-        case devlink::fn::kClockRead: Call(hooks_.clockAnswer); break;
-        case devlink::fn::kSlave: Call(hooks_.slaveReply); break;
+        case devlink::fn::kAqPoint:
+            Call(hooks_.writeAllStep);
+            break;
+        case devlink::fn::kReadRegisters:
+            DispatchRegisters();
+            break;
+        case devlink::fn::kIdentify:
+            IdentifyAnswer();
+            break;
+        case devlink::fn::kClockWrite:
+            AnswerBox("实时时钟初始化成功!");
+            break;
+        case devlink::fn::kClockRead:
+            Call(hooks_.clockAnswer);
+            break;
+        case devlink::fn::kSlave:
+            Call(hooks_.slaveReply);
+            break;
         case devlink::fn::kParameterWrite:
             SetStatus("设置模块参数成功！");
             if (state_.pendingOperation != devlink::tag::kZigbee &&
@@ -37,7 +51,9 @@ void TransactionEngine::Dispatch() {
                 AnswerBox("设置模块参数成功！");
             }
             break;
-        case devlink::fn::kParameterRead: Call(hooks_.parameterBlock); break;
+        case devlink::fn::kParameterRead:
+            Call(hooks_.parameterBlock);
+            break;
         case devlink::fn::kRamTest:
             state_.pendingOperation = 0;
             Call(hooks_.ramTestReply);
@@ -62,15 +78,24 @@ void TransactionEngine::Dispatch() {
                 AnswerBox("恢复默认参数成功");
             }
             break;
-        case devlink::fn::kSaveParameters: AnswerBox("保存系统参数成功"); break;
-        case devlink::fn::kRestoreParameters: AnswerBox("恢复选中参数成功"); break;
+        case devlink::fn::kSaveParameters:
+            AnswerBox("保存系统参数成功");
+            break;
+        case devlink::fn::kRestoreParameters:
+            AnswerBox("恢复选中参数成功");
+            break;
         case devlink::fn::kZigbeeTest:
         case devlink::fn::kZigbeeRead:
-        case devlink::fn::kZigbeeWrite: Call(hooks_.zigbeeReply); break;
+        case devlink::fn::kZigbeeWrite:
+            Call(hooks_.zigbeeReply);
+            break;
         case devlink::fn::kRedundancyRead:
         case devlink::fn::kRetentionRead:
-        case devlink::fn::kControlRead: Call(hooks_.propertyReply); break;
-        default: break;
+        case devlink::fn::kControlRead:
+            Call(hooks_.propertyReply);
+            break;
+        default:
+            break;
     }
 }
 
@@ -86,8 +111,7 @@ void TransactionEngine::IdentifyAnswer() {
     if (!window_.UpdateDataSilently()) return;
     const auto reply = Reply();
     if (reply.size() < kModelNameAt + kModelNameLength) return;
-    std::string name(reply.begin() + kModelNameAt,
-                     reply.begin() + kModelNameAt + kModelNameLength);
+    std::string name(reply.begin() + kModelNameAt, reply.begin() + kModelNameAt + kModelNameLength);
     if (name == "MXLW6100") {
         state_.moduleKind = 1;
         for (int hidden : {id::kOutputLedQ17, id::kOutputLedQ18, id::kOutputLedQ19,

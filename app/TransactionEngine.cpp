@@ -19,7 +19,6 @@ constexpr int kBaud9600Index = 3;
 constexpr int kBaud115200Index = 7;
 constexpr int kWriteBufferSize = 1024;
 
-
 }  // namespace
 
 TransactionEngine::TransactionEngine(kit::Dialog& window, MainFields& fields, LinkState& state,
@@ -68,8 +67,8 @@ void TransactionEngine::StopLink() {
     window_.KillTimer(timer::kIoPoll);
     window_.KillTimer(timer::kSend);
     window_.Enable(id::kSetEnd, true);
-    for (int button : {id::kReadParameters, id::kInitialise, id::kModifyParameters,
-                       id::kSlaveConfig}) {
+    for (int button :
+         {id::kReadParameters, id::kInitialise, id::kModifyParameters, id::kSlaveConfig}) {
         window_.Enable(button, false);
     }
 }
@@ -88,8 +87,8 @@ void TransactionEngine::StartWithSelectedModule() {
     fields_.errorCount = "0";
     state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
     if (fields_.setEnd != 0) {
-        for (int button : {id::kReadParameters, id::kModifyParameters, id::kSlaveConfig,
-                           id::kInitialise}) {
+        for (int button :
+             {id::kReadParameters, id::kModifyParameters, id::kSlaveConfig, id::kInitialise}) {
             window_.Enable(button, true);
         }
         const std::uint8_t address = state_.currentModule->address;
@@ -246,7 +245,9 @@ void TransactionEngine::ShowBootVersion(std::uint8_t version) {
     window_.SetText(id::kBootVersion, "Boot version:  " + devlink::BootVersionText(version));
 }
 
-void TransactionEngine::AnswerBox(const char* text) { window_.MessageBox(text); }
+void TransactionEngine::AnswerBox(const char* text) {
+    window_.MessageBox(text);
+}
 
 void TransactionEngine::OnReplyTimeout() {
     window_.KillTimer(timer::kReplyTimeout);

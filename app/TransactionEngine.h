@@ -16,7 +16,7 @@
 namespace app {
 
 class TransactionEngine {
-public:
+  public:
     TransactionEngine(kit::Dialog& window, MainFields& fields, LinkState& state,
                       AppSettings& settings, devlink::SerialLink& port);
 
@@ -29,14 +29,14 @@ public:
     void StopLink();
     void StartWithSelectedModule();
 
-    void SendStep();         // timer 3, and directly after a download packet's answer
-    void OnReplyTimeout();   // timer 4
-    void IdentifyPoll();     // timer 2
-    void IoPoll();           // timer 5
+    void SendStep();        // timer 3, and directly after a download packet's answer
+    void OnReplyTimeout();  // timer 4
+    void IdentifyPoll();    // timer 2
+    void IoPoll();          // timer 5
     // WM_PORT_DATA: takes ownership of the block in `w`, `l` bytes long.
     kit::LResult OnPortData(kit::WParam w, kit::LParam l);
 
-private:
+  private:
     bool HandleMarker(int tag);
     void ShowBeforeSending(int tag);
     void Send(const devlink::CRealData& head);

@@ -18,7 +18,7 @@ struct BoxRecord {
 };
 
 class Answers {
-public:
+  public:
     // The next message box returns `answer` (kit::kIdOk, kIdYes, ...).
     void PushBox(int answer) { boxes_.push_back(answer); }
     // The next file dialog returns `path`, or is cancelled when empty.
@@ -38,7 +38,7 @@ public:
     // The button a box of `type` gives when nobody answers it: OK or Yes.
     static int DefaultButton(unsigned type);
 
-private:
+  private:
     std::deque<int> boxes_;
     std::deque<std::optional<std::string>> files_;
     std::vector<BoxRecord> log_;

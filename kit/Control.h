@@ -32,7 +32,7 @@ struct Control {
     int check = 0;                   // check box / radio: 0 or 1
     bool visible;
     bool enabled;
-    int rangeLow = 0;   // progress bar
+    int rangeLow = 0;  // progress bar
     int rangeHigh = 100;
     int position = 0;
 

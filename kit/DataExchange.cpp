@@ -41,7 +41,9 @@ bool ParseUnsigned(const std::string& text, unsigned& value) {
     return ParseWhole(s, value);
 }
 
-bool ParseInt(const std::string& text, int& value) { return ParseWhole(Trimmed(text), value); }
+bool ParseInt(const std::string& text, int& value) {
+    return ParseWhole(Trimmed(text), value);
+}
 
 void DataExchange::Fail(const char* message) {
     failed_ = true;

@@ -14,7 +14,7 @@ inline constexpr const char* kNotAnInteger = "请输入一个整数。";
 inline constexpr const char* kNotAnUnsigned = "请输入一个正整数。";
 
 class DataExchange {
-public:
+  public:
     // `quiet`: a failed transfer shows no message (timer ticks, which would pile boxes up).
     DataExchange(Dialog& dialog, bool saving, bool quiet = false)
         : dialog_(dialog), saving_(saving), quiet_(quiet) {}
@@ -28,7 +28,7 @@ public:
     void Check(int id, int& field);          // 0 or 1
     void ListIndex(int id, int& field);      // selection, -1 none
 
-private:
+  private:
     void Fail(const char* message);
 
     Dialog& dialog_;

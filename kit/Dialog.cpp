@@ -9,9 +9,14 @@
 namespace kit {
 
 Dialog::Dialog(Host& host, DialogTemplate dialogTemplate, Dialog* parent)
-    : host_(host), template_(std::move(dialogTemplate)), parent_(parent), title_(template_.caption) {}
+    : host_(host),
+      template_(std::move(dialogTemplate)),
+      parent_(parent),
+      title_(template_.caption) {}
 
-Dialog::~Dialog() { host_.Forget(*this); }
+Dialog::~Dialog() {
+    host_.Forget(*this);
+}
 
 void Dialog::Create() {
     controls_.clear();
@@ -28,7 +33,9 @@ void Dialog::Create() {
     OnInitDialog();
 }
 
-int Dialog::DoModal() { return host_.RunModal(*this); }
+int Dialog::DoModal() {
+    return host_.RunModal(*this);
+}
 
 void Dialog::EndDialog(int result) {
     if (ended_) return;
@@ -52,7 +59,9 @@ const Control& Dialog::control(int id) const {
     return controls_[it->second];
 }
 
-Control& Dialog::Mutable(int id) { return const_cast<Control&>(std::as_const(*this).control(id)); }
+Control& Dialog::Mutable(int id) {
+    return const_cast<Control&>(std::as_const(*this).control(id));
+}
 
 void Dialog::Changed(const Control& c) {
     if (observer_ != nullptr) observer_->ControlChanged(c);
@@ -134,7 +143,9 @@ void Dialog::Select(int id, int index) {
     Changed(c);
 }
 
-std::string Dialog::SelectedText(int id) const { return Item(id, Selection(id)); }
+std::string Dialog::SelectedText(int id) const {
+    return Item(id, Selection(id));
+}
 
 void Dialog::SetRange(int id, int low, int high) {
     Control& c = Mutable(id);
@@ -146,8 +157,8 @@ void Dialog::SetRange(int id, int low, int high) {
 
 void Dialog::SetPosition(int id, int position) {
     Control& c = Mutable(id);
-    position = std::clamp(position, std::min(c.rangeLow, c.rangeHigh),
-                          std::max(c.rangeLow, c.rangeHigh));
+    position =
+        std::clamp(position, std::min(c.rangeLow, c.rangeHigh), std::max(c.rangeLow, c.rangeHigh));
     if (c.position == position) return;
     c.position = position;
     Changed(c);
@@ -169,7 +180,9 @@ void Dialog::SetTimer(int id, unsigned ms) {
     if (HasWindow()) host_.SetTimer(*this, id, ms);
 }
 
-void Dialog::KillTimer(int id) { host_.KillTimer(*this, id); }
+void Dialog::KillTimer(int id) {
+    host_.KillTimer(*this, id);
+}
 
 LResult Dialog::SendMessage(unsigned message, WParam w, LParam l) {
     if (host_.OnUiThread()) return DispatchMessage(message, w, l);
@@ -177,7 +190,8 @@ LResult Dialog::SendMessage(unsigned message, WParam w, LParam l) {
 }
 
 void Dialog::PostMessage(unsigned message, WParam w, LParam l) {
-    host_.Post(this, [this, message, w, l] { DispatchMessage(message, w, l); }, 0);
+    host_.Post(
+        this, [this, message, w, l] { DispatchMessage(message, w, l); }, 0);
 }
 
 int Dialog::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
@@ -261,7 +275,9 @@ void Dialog::OnOK() {
     if (UpdateData(true)) EndDialog(kIdOk);
 }
 
-void Dialog::OnCancel() { EndDialog(kIdCancel); }
+void Dialog::OnCancel() {
+    EndDialog(kIdCancel);
+}
 
 void Dialog::DispatchTimer(int id) {
     if (HasWindow()) OnTimer(id);

@@ -37,14 +37,14 @@ struct MessageRoute {
 
 // Told about every change of an open dialog, so that a view can follow it.
 class DialogObserver {
-public:
+  public:
     virtual ~DialogObserver() = default;
     virtual void ControlChanged(const Control& control) = 0;
     virtual void TitleChanged(const std::string& title) = 0;
 };
 
 class Dialog {
-public:
+  public:
     Dialog(Host& host, DialogTemplate dialogTemplate, Dialog* parent = nullptr);
     virtual ~Dialog();
     Dialog(const Dialog&) = delete;
@@ -116,7 +116,7 @@ public:
 
     // Input as a person gives it, from views and scripts. Each returns false and does
     // nothing when the control is hidden or disabled or the window does not exist.
-    bool UserClick(int id);                  // button, check box (toggles), radio (selects)
+    bool UserClick(int id);                   // button, check box (toggles), radio (selects)
     bool UserEdit(int id, std::string text);  // edit text, then the edit-change handler
     bool UserSelect(int id, int index);       // list selection, then the selection handler
     void UserOk();                            // Enter
@@ -128,7 +128,7 @@ public:
 
     void SetObserver(DialogObserver* observer) { observer_ = observer; }
 
-protected:
+  protected:
     virtual void OnInitDialog() {}
     virtual void DoDataExchange(DataExchange&) {}
     virtual void OnTimer(int) {}
@@ -152,7 +152,7 @@ protected:
         }
     }
 
-private:
+  private:
     Control& Mutable(int id);
     void Changed(const Control& c);
     void RouteNotify(Notify notify, int id);

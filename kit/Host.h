@@ -23,7 +23,7 @@ struct FileDialogRequest {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Starts or restarts window timer `id` of `d`, firing every `ms` milliseconds until killed.
@@ -54,7 +54,7 @@ public:
     virtual void DialogEnded(Dialog& d) = 0;
 
     virtual LocalTime LocalNow() const = 0;
-    virtual std::int64_t UtcMilliseconds() const = 0;  // since 1970-01-01 UTC
+    virtual std::int64_t UtcMilliseconds() const = 0;   // since 1970-01-01 UTC
     virtual std::int64_t TickMilliseconds() const = 0;  // monotonic
     // Blocks the user-interface thread for `ms`: no timer, message or reply is handled meanwhile.
     virtual void Pause(unsigned ms) = 0;

@@ -61,9 +61,8 @@ bool VirtualHost::RunNextDue(std::int64_t limit) {
     const bool haveTask = task != tasks_.end() && task->due <= limit;
     const bool haveTimer = timer != timers_.end() && timer->due <= limit;
     if (!haveTask && !haveTimer) return false;
-    const bool taskFirst =
-        haveTask && (!haveTimer || task->due < timer->due ||
-                     (task->due == timer->due && task->order < timer->order));
+    const bool taskFirst = haveTask && (!haveTimer || task->due < timer->due ||
+                                        (task->due == timer->due && task->order < timer->order));
     if (taskFirst) {
         now_ = std::max(now_, task->due);
         std::function<void()> run = std::move(task->run);
@@ -170,8 +169,12 @@ int VirtualHost::RunModal(Dialog& d) {
     return d.Result();
 }
 
-LocalTime VirtualHost::LocalNow() const { return FromMilliseconds(startUtcMs_ + now_); }
+LocalTime VirtualHost::LocalNow() const {
+    return FromMilliseconds(startUtcMs_ + now_);
+}
 
-std::int64_t VirtualHost::UtcMilliseconds() const { return startUtcMs_ + now_; }
+std::int64_t VirtualHost::UtcMilliseconds() const {
+    return startUtcMs_ + now_;
+}
 
 }  // namespace kit

@@ -18,7 +18,7 @@
 namespace kit {
 
 class VirtualHost final : public Host {
-public:
+  public:
     // Virtual time starts at `start` (local time) with the tick count at 0.
     explicit VirtualHost(LocalTime start = {2026, 1, 5, 8, 0, 0, 1, 0});
 
@@ -61,7 +61,7 @@ public:
     std::int64_t TickMilliseconds() const override { return now_; }
     void Pause(unsigned ms) override { now_ += ms; }
 
-private:
+  private:
     struct Timer {
         Dialog* dialog;
         int id;

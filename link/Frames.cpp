@@ -24,7 +24,9 @@ Frame ReadRegisters(std::uint8_t address, std::uint16_t start, std::uint16_t cou
     return BuildFrame(address, fn::kReadRegisters, payload);
 }
 
-Frame IdentifyPoll(std::uint8_t address) { return BuildFrame(address, fn::kIdentify); }
+Frame IdentifyPoll(std::uint8_t address) {
+    return BuildFrame(address, fn::kIdentify);
+}
 
 Frame IoPoll(std::uint8_t address) {
     return ReadRegisters(address, kIoImageRegister, kIoImageCount);
@@ -34,11 +36,17 @@ Frame DeviceVersionRead(std::uint8_t address) {
     return ReadRegisters(address, kDeviceVersionRegister, 1);
 }
 
-Frame ParameterRead(std::uint8_t address) { return BuildFrame(address, fn::kParameterRead); }
+Frame ParameterRead(std::uint8_t address) {
+    return BuildFrame(address, fn::kParameterRead);
+}
 
-Frame ClockRead(std::uint8_t address) { return BuildFrame(address, fn::kClockRead); }
+Frame ClockRead(std::uint8_t address) {
+    return BuildFrame(address, fn::kClockRead);
+}
 
-Frame BootVersionRead() { return BuildFrame(0, fn::kBootVersion); }
+Frame BootVersionRead() {
+    return BuildFrame(0, fn::kBootVersion);
+}
 
 Frame HardwareVersionRequest() {
     Frame frame = {0x55, 0x55, 0x15, 0x00, 0x00, 0xAA, 0xAA};

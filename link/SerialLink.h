@@ -48,7 +48,7 @@ struct LineSettings {
 };
 
 class SerialLink {
-public:
+  public:
     virtual ~SerialLink() = default;
 
     // Read timing for the next OpenPort: Normal ends a block after 50 ms idle, Fast after 5 ms.

@@ -7,7 +7,8 @@ namespace devlink {
 void CSerialQueue::Add(std::span<const std::uint8_t> bytes, int tag) {
     if (bytes.size() <= kDuplicateLimit) {
         const bool waiting = std::any_of(entries_.begin(), entries_.end(), [&](const CRealData& e) {
-            return e.tag == tag && std::equal(e.data.begin(), e.data.end(), bytes.begin(), bytes.end());
+            return e.tag == tag &&
+                   std::equal(e.data.begin(), e.data.end(), bytes.begin(), bytes.end());
         });
         if (waiting) return;
     }

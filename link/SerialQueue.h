@@ -18,7 +18,7 @@ struct CRealData {
 };
 
 class CSerialQueue {
-public:
+  public:
     // Frames up to this length are not queued twice with the same tag.
     static constexpr std::size_t kDuplicateLimit = 512;
 
@@ -35,7 +35,7 @@ public:
     const std::deque<CRealData>& Entries() const { return entries_; }
     int LastRemovedTag() const { return lastRemovedTag_; }
 
-private:
+  private:
     std::deque<CRealData> entries_;
     int lastRemovedTag_ = 0;
 };

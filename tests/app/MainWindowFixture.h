@@ -18,7 +18,7 @@ namespace apptest {
 using Bytes = std::vector<std::uint8_t>;
 
 class MainWindowFixture : public ::testing::Test {
-protected:
+  protected:
     kit::VirtualHost host;
     sim::Module module{sim::Model::RAZ6100, 1};
     sim::LinkedPort port{host, module, 9};

@@ -19,7 +19,7 @@ namespace tag = devlink::tag;
 
 // A port that records what is written and what it was opened with.
 class RecordingPort final : public devlink::SerialLink {
-public:
+  public:
     void SetReadMode(devlink::ReadMode mode) override { readMode = mode; }
     bool OpenPort(kit::Dialog&, int port, const devlink::LineSettings& settings, std::uint32_t,
                   int) override {
@@ -49,7 +49,7 @@ Bytes WithCrc(Bytes frame) {
 }
 
 class ReplyHandlingTest : public ::testing::Test {
-protected:
+  protected:
     kit::VirtualHost host;
     RecordingPort port;
     app::AppSettings settings;
@@ -190,7 +190,8 @@ TEST_F(ReplyHandlingTest, TimeOutsReportWhatWasPending) {
     window->linkState().pendingOperation = 30006;
     SendRequest(WithCrc({0x01, 0x82}), tag::kMaintenance);
     host.Advance(2000);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"全部写入失败", "清除当前指令和运行使能超时!"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"全部写入失败", "清除当前指令和运行使能超时!"}));
     EXPECT_EQ(window->linkState().pendingOperation, 0);
     EXPECT_EQ(window->Text(id::kErrorCount), "1");
 }

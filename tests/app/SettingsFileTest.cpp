@@ -35,15 +35,20 @@ TEST(SettingsFile, LinesKeysAndValuesFollowTheFileRules) {
         int deviceup;
         std::string mip;
     } cases[] = {
-        {"CR LF", key + "\r\ndeviceup=500\r\ndevicesimpleup=9\r\nmip=10.0.0.1\r\n", 500, "10.0.0.1"},
+        {"CR LF", key + "\r\ndeviceup=500\r\ndevicesimpleup=9\r\nmip=10.0.0.1\r\n", 500,
+         "10.0.0.1"},
         {"LF", key + "\ndeviceup=500\ndevicesimpleup=9\nmip=10.0.0.1\n", 500, "10.0.0.1"},
         {"CR", key + "\rdeviceup=500\rdevicesimpleup=9\rmip=10.0.0.1", 500, "10.0.0.1"},
-        {"later = belongs to the value", key + "\ndeviceup=5\ndevicesimpleup=9\nmip=a=b\n", 5, "a=b"},
+        {"later = belongs to the value", key + "\ndeviceup=5\ndevicesimpleup=9\nmip=a=b\n", 5,
+         "a=b"},
         {"empty key and empty value ignored",
          key + "\n=7\ndeviceup=\ndeviceup=8\ndevicesimpleup=9\n", 8, ""},
-        {"no = ignored; repeat overwrites", key + "\ndeviceup 3\ndeviceup=1\ndeviceup=2\ndevicesimpleup=9", 2, ""},
-        {"case matters; untrimmed", key + "\nDeviceup=4\n deviceup=4\ndeviceup= 12x\ndevicesimpleup=9", 12, ""},
-        {"not a number gives 0 then zero-limit error", key + "\ndeviceup=abc\ndevicesimpleup=9", 0, ""},
+        {"no = ignored; repeat overwrites",
+         key + "\ndeviceup 3\ndeviceup=1\ndeviceup=2\ndevicesimpleup=9", 2, ""},
+        {"case matters; untrimmed",
+         key + "\nDeviceup=4\n deviceup=4\ndeviceup= 12x\ndevicesimpleup=9", 12, ""},
+        {"not a number gives 0 then zero-limit error", key + "\ndeviceup=abc\ndevicesimpleup=9", 0,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,8 +22,8 @@ TEST_F(MainWindowFixture, FactoryTitleHasNoSuffixAndReadsTheSettingsFile) {
     settingsPath = path.string();
     Start();
     std::filesystem::remove(path);
-    EXPECT_EQ(window->Title(), "VOD6100 用户设置软件     版本: 1.1." +
-                                   std::to_string(app::kBuildNumber));
+    EXPECT_EQ(window->Title(),
+              "VOD6100 用户设置软件     版本: 1.1." + std::to_string(app::kBuildNumber));
     ASSERT_EQ(host.Boxes().size(), 1U);
     EXPECT_EQ(host.Boxes()[0].text, app::kKeyMismatchText);
     EXPECT_FALSE(window->limits().limitsLoaded);
@@ -46,7 +46,8 @@ TEST_F(MainWindowFixture, PortListsShowEveryPortInOrderWithDuplicatesAndSelectTh
     ports = {12, 3, 12};
     Start();
     for (int list : {id::kPortList, id::kPortListCopy}) {
-        EXPECT_EQ(window->control(list).items, (std::vector<std::string>{"COM12", "COM3", "COM12"}));
+        EXPECT_EQ(window->control(list).items,
+                  (std::vector<std::string>{"COM12", "COM3", "COM12"}));
         EXPECT_EQ(window->Selection(list), 0);
     }
     // COM12 is not the simulated port: opening fails with the message.

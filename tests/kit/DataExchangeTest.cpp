@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestDialog.h"
 #include "kit/DataExchange.h"
 #include "kit/VirtualHost.h"
-#include "TestDialog.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(DataExchange, AFailedFieldStopsTheTransferAfterOneMessage) {
     EXPECT_FALSE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.text, "new text");  // before the failing field
     EXPECT_EQ(dialog.number, 7U);
-    EXPECT_EQ(dialog.check, 0);          // after it: untouched
+    EXPECT_EQ(dialog.check, 0);  // after it: untouched
     ASSERT_EQ(host.Boxes().size(), 1U);
     EXPECT_EQ(host.Boxes()[0].text, kit::kNotAnUnsigned);
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "kit/VirtualHost.h"
 #include "TestDialog.h"
+#include "kit/VirtualHost.h"
 
 namespace {
 
 using kittest::TestDialog;
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     kit::VirtualHost host;
     TestDialog dialog{host};
     void SetUp() override { dialog.Create(); }

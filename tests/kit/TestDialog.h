@@ -8,9 +8,19 @@
 
 namespace kittest {
 
-enum : int { kEdit = 100, kNumber = 101, kCheck = 102, kRadioA = 103, kRadioB = 104,
-             kRadioC = 105, kList = 106, kButton = 107, kDisabledButton = 108,
-             kHiddenButton = 109, kSigned = 110 };
+enum : int {
+    kEdit = 100,
+    kNumber = 101,
+    kCheck = 102,
+    kRadioA = 103,
+    kRadioB = 104,
+    kRadioC = 105,
+    kList = 106,
+    kButton = 107,
+    kDisabledButton = 108,
+    kHiddenButton = 109,
+    kSigned = 110
+};
 
 inline kit::DialogTemplate TestTemplate() {
     using kit::ControlKind;
@@ -37,15 +47,16 @@ inline kit::DialogTemplate TestTemplate() {
 }
 
 class TestDialog : public kit::Dialog {
-public:
+  public:
     explicit TestDialog(kit::Host& host, kit::Dialog* parent = nullptr)
         : kit::Dialog(host, TestTemplate(), parent) {
-        AddRoutes<TestDialog>(*this, {
-            {kit::Notify::Command, kButton, &TestDialog::OnButton},
-            {kit::Notify::Command, kCheck, &TestDialog::OnCheck},
-            {kit::Notify::EditChange, kEdit, &TestDialog::OnEditChange},
-            {kit::Notify::SelChange, kList, &TestDialog::OnSelChange},
-        });
+        AddRoutes<TestDialog>(*this,
+                              {
+                                  {kit::Notify::Command, kButton, &TestDialog::OnButton},
+                                  {kit::Notify::Command, kCheck, &TestDialog::OnCheck},
+                                  {kit::Notify::EditChange, kEdit, &TestDialog::OnEditChange},
+                                  {kit::Notify::SelChange, kList, &TestDialog::OnSelChange},
+                              });
         AddMessageRoutes<TestDialog>(*this, {{kit::kWmUser + 50, &TestDialog::OnUserMessage}});
     }
 
@@ -57,7 +68,7 @@ public:
     std::vector<std::string> events;
     std::vector<int> timers;
 
-protected:
+  protected:
     void DoDataExchange(kit::DataExchange& dx) override {
         dx.Text(kEdit, text);
         dx.Unsigned(kNumber, number);
@@ -67,7 +78,7 @@ protected:
     }
     void OnTimer(int id) override { timers.push_back(id); }
 
-private:
+  private:
     void OnButton() { events.push_back("button"); }
     void OnCheck() { events.push_back("check " + std::to_string(Check(kCheck))); }
     void OnEditChange() { events.push_back("edit " + Text(kEdit)); }

@@ -2,15 +2,15 @@
 
 #include <thread>
 
-#include "kit/VirtualHost.h"
 #include "TestDialog.h"
+#include "kit/VirtualHost.h"
 
 namespace {
 
 using kittest::TestDialog;
 
 class VirtualHostTest : public ::testing::Test {
-protected:
+  protected:
     kit::VirtualHost host;
     TestDialog dialog{host};
     void SetUp() override { dialog.Create(); }
@@ -20,8 +20,8 @@ TEST_F(VirtualHostTest, TimersFireInTimeOrderAndRestartWhenSetAgain) {
     dialog.SetTimer(1, 300);
     dialog.SetTimer(2, 200);
     host.Advance(250);
-    dialog.SetTimer(1, 300);  // restarts: next at 550
-    host.Advance(350);         // to 600
+    dialog.SetTimer(1, 300);                                   // restarts: next at 550
+    host.Advance(350);                                         // to 600
     EXPECT_EQ(dialog.timers, (std::vector<int>{2, 2, 1, 2}));  // 200, 400, 550, 600
     EXPECT_EQ(host.Now(), 600);
     dialog.KillTimer(2);
@@ -31,9 +31,12 @@ TEST_F(VirtualHostTest, TimersFireInTimeOrderAndRestartWhenSetAgain) {
 
 TEST_F(VirtualHostTest, PostedTasksRunInOrderWithTheirDelays) {
     std::vector<int> order;
-    host.Post(nullptr, [&] { order.push_back(2); }, 20);
-    host.Post(nullptr, [&] { order.push_back(1); }, 10);
-    host.Post(nullptr, [&] { order.push_back(3); }, 20);
+    host.Post(
+        nullptr, [&] { order.push_back(2); }, 20);
+    host.Post(
+        nullptr, [&] { order.push_back(1); }, 10);
+    host.Post(
+        nullptr, [&] { order.push_back(3); }, 20);
     host.Advance(15);
     EXPECT_EQ(order, (std::vector<int>{1}));
     host.Advance(5);

@@ -37,9 +37,8 @@ TEST(RoundTenths, RoundsOnTheTenthsDigit) {
     const struct {
         double in;
         std::uint16_t out;
-    } cases[] = {{0, 0},       {0.4, 0},     {0.5, 1},         {2.49, 2},    {2.5, 3},
-                 {12.45, 12},  {12.5, 13},   {65535.4, 65535}, {65535.5, 0}, {-1.0, 0},
-                 {1000.0, 1000}};
+    } cases[] = {{0, 0},     {0.4, 0},         {0.5, 1},     {2.49, 2}, {2.5, 3},      {12.45, 12},
+                 {12.5, 13}, {65535.4, 65535}, {65535.5, 0}, {-1.0, 0}, {1000.0, 1000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(devlink::RoundTenths(c.in), c.out);
