@@ -1,0 +1,115 @@
+#include "apps/sim/ModuleServer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <span>
+#include <thread>
+
+#include "platform/StopSignal.h"
+
+namespace simapp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Waits are cut into slices so that a stop signal is seen soon even when it arrives between
+// the look at the flag and the wait.
+constexpr int kSliceMs = 100;
+// The tool closes and reopens the line when it changes speed, and reopens it 100 ms after a
+// change of port: a hang-up longer than this is the end.
+constexpr milliseconds kReopenGrace{1000};
+constexpr milliseconds kHangUpCheck{50};
+// A frame ends after 3.5 character times of silence, and never sooner than this.
+constexpr int kMinimumFrameGapMs = 4;
+constexpr std::size_t kReadChunk = 1024;
+
+int BitsPerCharacter(const platform::SerialLineSettings& line) {
+    return 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
+}
+
+// Sleeps `duration`, or less when a stop signal comes.
+void SleepUnlessStopped(milliseconds duration) {
+    const auto end = Clock::now() + duration;
+    while (!platform::StopSignalReceived() && Clock::now() < end) {
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(milliseconds{kSliceMs}, end - Clock::now()));
+    }
+}
+
+}  // namespace
+
+ModuleServer::ModuleServer(sim::Module& module, platform::PseudoTerminal& terminal, bool pace)
+    : module_(module), terminal_(terminal), pace_(pace) {}
+
+void ModuleServer::Run() {
+    while (!platform::StopSignalReceived()) {
+        switch (terminal_.Wait(kSliceMs)) {
+            case platform::PtyWait::TimedOut:
+                break;
+            case platform::PtyWait::HungUp:
+                if (!ReopenedSoon()) return;
+                break;
+            case platform::PtyWait::Readable:
+                Answer(GatherFrame());
+                break;
+        }
+    }
+}
+
+int ModuleServer::FrameGapMs() const {
+    const platform::SerialLineSettings line = terminal_.Line();
+    if (line.baud <= 0) return kMinimumFrameGapMs;
+    const double gapMs = 3.5 * BitsPerCharacter(line) * 1000.0 / line.baud;
+    return std::max(kMinimumFrameGapMs, static_cast<int>(std::ceil(gapMs)));
+}
+
+std::vector<std::uint8_t> ModuleServer::GatherFrame() {
+    std::vector<std::uint8_t> frame;
+    std::array<std::uint8_t, kReadChunk> chunk{};
+    const int gapMs = FrameGapMs();
+    do {
+        const std::size_t got = terminal_.Read(chunk);
+        frame.insert(frame.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    } while (terminal_.Wait(gapMs) == platform::PtyWait::Readable);
+    return frame;
+}
+
+void ModuleServer::Answer(const std::vector<std::uint8_t>& request) {
+    if (request.empty()) return;
+    const std::vector<std::uint8_t> reply = module_.Handle(request);
+    if (reply.empty()) return;
+    SleepUnlessStopped(milliseconds{module_.faults().replyDelayMs});
+    if (!platform::StopSignalReceived()) Send(reply);
+}
+
+// Paced: one byte per character time of the tool's line settings, as a real line delivers them.
+void ModuleServer::Send(const std::vector<std::uint8_t>& reply) {
+    const platform::SerialLineSettings line = terminal_.Line();
+    if (!pace_ || line.baud <= 0) {
+        terminal_.Write(reply);
+        return;
+    }
+    const auto characterTime = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(BitsPerCharacter(line)) / line.baud));
+    auto due = Clock::now();
+    for (const std::uint8_t byte : reply) {
+        std::this_thread::sleep_until(due);
+        if (!terminal_.Write(std::span(&byte, 1))) return;
+        due += characterTime;
+    }
+}
+
+// After a hang-up: true when the tool opens the line again within the grace time.
+bool ModuleServer::ReopenedSoon() {
+    const auto end = Clock::now() + kReopenGrace;
+    while (Clock::now() < end && !platform::StopSignalReceived()) {
+        std::this_thread::sleep_for(kHangUpCheck);
+        if (terminal_.Wait(0) != platform::PtyWait::HungUp) return true;
+    }
+    return false;
+}
+
+}  // namespace simapp

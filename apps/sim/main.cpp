@@ -1,0 +1,58 @@
+// raz6100-sim: a simulated module on a new pseudo-terminal.
+
+#include <iostream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/BuildInfo.h"
+#include "apps/sim/ModuleServer.h"
+#include "apps/sim/SimOptions.h"
+#include "platform/PseudoTerminal.h"
+#include "platform/StopSignal.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoTerminal = 1;
+
+int Serve(const simapp::SimOptions& options) {
+    platform::CatchStopSignals();
+    sim::Module module(options.model, options.address);
+    simapp::ApplyOptions(options, module);
+    try {
+        platform::PseudoTerminal terminal;
+        // The first line is the entry alone, for scripts and tests to read.
+        std::cout << "COM" << options.comNumber << "=" << terminal.SlavePath() << std::endl;
+        std::cerr << "raz6100-sim: module at address " << int{options.address}
+                  << " is waiting; start the tool with RAZ6100_PORTS='COM" << options.comNumber
+                  << "=" << terminal.SlavePath() << "'. Ctrl+C ends." << std::endl;
+        simapp::ModuleServer(module, terminal, options.pace).Run();
+    } catch (const std::system_error& error) {
+        std::cerr << "raz6100-sim: no pseudo-terminal: " << error.what() << std::endl;
+        return kExitNoTerminal;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const simapp::SimCommandLine commandLine = simapp::ParseSimCommandLine(arguments);
+    if (!commandLine.error.empty()) {
+        std::cerr << "raz6100-sim: " << commandLine.error << std::endl;
+        return kExitUsage;
+    }
+    switch (commandLine.action) {
+        case simapp::SimAction::Help:
+            std::cout << simapp::SimHelpText();
+            return 0;
+        case simapp::SimAction::Version:
+            std::cout << "raz6100-sim 1.1." << app::kBuildNumber << std::endl;
+            return 0;
+        case simapp::SimAction::Run:
+            break;
+    }
+    return Serve(commandLine.options);
+}

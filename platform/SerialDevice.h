@@ -1,0 +1,108 @@
+#pragma once
+// One serial device, "COMn", as a reader thread uses it: opening, line settings, a wait that
+// wakes on a stop request, a comm event (received data) or a write request, block reads that
+// end when the line goes idle, purges and writes. Windows: overlapped I/O with comm events.
+// POSIX: termios with poll() on the device and on two wake-up descriptors.
+//
+// Threads: Open, Configure and Close belong to whoever owns the device while no reader runs;
+// RequestStop and RequestWrite may be called from any thread; the rest belongs to the reader.
+// The caller serialises I/O against opening with its own lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+struct SerialLineSettings {
+    int baud = 9600;
+    char parity = 'N';  // N(one), O(dd), E(ven), S(pace) or M(ark); lower case is accepted
+    int dataBits = 8;   // 5 to 8
+    int stopBits = 1;   // 1 or 2
+
+    bool operator==(const SerialLineSettings&) const = default;
+};
+
+// How long the line must stay idle to end a block: 50 ms (Normal) or 5 ms (Fast).
+enum class SerialReadTiming { Normal, Fast };
+
+// Comm events a device can wait for, with the Windows bit values. Only received characters
+// wake a POSIX device; the other events exist on Windows alone.
+inline constexpr std::uint32_t kSerialEventRxChar = 0x0001;
+
+// A system call that failed: the step as the error box names it, the system's own text for
+// the error, and whether the device has gone (unplugged, hung up), so that waiting on it
+// again would only fail again.
+struct SerialFailure {
+    std::string step;
+    std::string text;
+    bool deviceGone = false;
+};
+
+enum class SerialWake { Stop, CommEvent, WriteRequest, Failed };
+
+struct SerialWait {
+    SerialWake wake = SerialWake::Stop;
+    std::optional<SerialFailure> failure;  // set with Failed, which always means deviceGone
+};
+
+// A byte count from a read or a queue query.
+struct SerialCount {
+    std::size_t count = 0;
+    bool stopped = false;  // a stop request cut the read short
+    std::optional<SerialFailure> failure;
+};
+
+class SerialDevice {
+  public:
+    // Creates the stop and write requests, neither signalled; the device starts closed.
+    SerialDevice();
+    ~SerialDevice();
+    SerialDevice(const SerialDevice&) = delete;
+    SerialDevice& operator=(const SerialDevice&) = delete;
+
+    // Opens the device of port "COM<portNumber>" for exclusive use, closing one still open.
+    // False when it cannot be opened; OpenError() then tells why, with the system's text.
+    bool Open(int portNumber);
+    const std::string& OpenError() const;
+    bool IsOpen() const;
+    // Closes the device; nothing happens when it is closed.
+    void Close();
+
+    // Applies the read timing, the comm events to wait for and the line settings, in the
+    // system's order, and stops at the first step that fails. The device stays open.
+    std::optional<SerialFailure> Configure(SerialReadTiming timing, std::uint32_t eventMask,
+                                           const SerialLineSettings& line);
+    // The comm events the device is configured for (kSerialEventRxChar and the like).
+    std::uint32_t ConfiguredEvents() const;
+    // Clears line errors and discards unread input and unsent output.
+    void Purge();
+
+    // A stop request stays signalled for good; a write request until ResetWrite.
+    void RequestStop();
+    void RequestWrite();
+    void ResetWrite();
+
+    // Waits without time limit for a stop request, a comm event or a write request; when
+    // several are pending, that order decides. A hang-up or a failed wait gives Failed.
+    SerialWait Wait();
+    // Bytes received and not read yet.
+    SerialCount QueuedBytes();
+    // Reads into `block` until it is full or the line stays idle for the read timing's gap.
+    // A stop request ends the read early.
+    SerialCount Read(std::span<std::uint8_t> block);
+    // Writes all of `bytes`; a stop request ends it early without a failure.
+    std::optional<SerialFailure> Write(std::span<const std::uint8_t> bytes);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Gives the calling thread the highest priority the system grants it without privileges.
+void RaiseCurrentThreadPriority();
+
+}  // namespace platform

@@ -1,0 +1,240 @@
+// The serial device on Windows: "\\.\COMn" opened for overlapped I/O. One overlapped record
+// serves the comm-event wait, the reads and the writes; its event is the middle handle of the
+// wait set, between the stop request and the write request, so that a stop goes before
+// pending data and data before a write. Block ends come from the read timeouts.
+
+#include "platform/SerialDevice.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/win32/WideText.h"
+
+namespace platform {
+namespace {
+
+constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+constexpr char kEventCharacter = 'q';
+
+std::string SystemText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    if (length == 0 || buffer == nullptr) return "Error " + std::to_string(code);
+    std::wstring_view text(buffer, length);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+        text.remove_suffix(1);
+    }
+    std::string utf8 = win32::FromWide(CP_UTF8, 0, text, nullptr);
+    LocalFree(buffer);
+    return utf8;
+}
+
+// Errors a port reports once its device has been removed.
+bool MeansGone(DWORD code) {
+    return code == ERROR_ACCESS_DENIED || code == ERROR_BAD_COMMAND || code == ERROR_GEN_FAILURE ||
+           code == ERROR_INVALID_HANDLE || code == ERROR_OPERATION_ABORTED ||
+           code == ERROR_DEVICE_NOT_CONNECTED || code == ERROR_DEVICE_REMOVED;
+}
+
+SerialFailure LastFailure(std::string step) {
+    const DWORD code = GetLastError();
+    return {std::move(step), SystemText(code), MeansGone(code)};
+}
+
+HANDLE NewManualResetEvent() {
+    return CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+
+COMMTIMEOUTS TimeoutsFor(SerialReadTiming timing) {
+    COMMTIMEOUTS timeouts{};
+    if (timing == SerialReadTiming::Fast) {
+        timeouts.ReadIntervalTimeout = 5;
+        return timeouts;
+    }
+    timeouts.ReadIntervalTimeout = 50;
+    timeouts.ReadTotalTimeoutMultiplier = 50;
+    timeouts.ReadTotalTimeoutConstant = 50;
+    timeouts.WriteTotalTimeoutMultiplier = 50;
+    timeouts.WriteTotalTimeoutConstant = 50;
+    return timeouts;
+}
+
+}  // namespace
+
+struct SerialDevice::Impl {
+    HANDLE port = nullptr;
+    HANDLE stop = NewManualResetEvent();
+    HANDLE write = NewManualResetEvent();
+    OVERLAPPED overlapped{};
+    std::array<HANDLE, 3> waitSet{};
+    COMMTIMEOUTS timeouts{};
+    DCB control{};
+    DWORD commEvent = 0;  // written by the system when a pending comm-event wait completes
+    std::string openError;
+
+    Impl() {
+        overlapped.hEvent = NewManualResetEvent();
+        waitSet = {stop, overlapped.hEvent, write};
+    }
+    ~Impl() {
+        CloseHandle(stop);
+        CloseHandle(write);
+        CloseHandle(overlapped.hEvent);
+    }
+    void ResetOffsets() {
+        overlapped.Offset = 0;
+        overlapped.OffsetHigh = 0;
+    }
+};
+
+SerialDevice::SerialDevice() : impl_(std::make_unique<Impl>()) {}
+
+SerialDevice::~SerialDevice() {
+    Close();
+}
+
+bool SerialDevice::Open(int portNumber) {
+    Close();
+    const std::wstring name = L"\\\\.\\COM" + std::to_wstring(portNumber);
+    HANDLE port = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED, nullptr);
+    if (port == INVALID_HANDLE_VALUE) {
+        impl_->openError = "COM" + std::to_string(portNumber) + ": " + SystemText(GetLastError());
+        return false;
+    }
+    impl_->port = port;
+    impl_->openError.clear();
+    return true;
+}
+
+const std::string& SerialDevice::OpenError() const {
+    return impl_->openError;
+}
+
+bool SerialDevice::IsOpen() const {
+    return impl_->port != nullptr;
+}
+
+void SerialDevice::Close() {
+    if (impl_->port == nullptr) return;
+    CloseHandle(impl_->port);
+    impl_->port = nullptr;
+}
+
+std::optional<SerialFailure> SerialDevice::Configure(SerialReadTiming timing,
+                                                     std::uint32_t eventMask,
+                                                     const SerialLineSettings& line) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "baud=%d parity=%c data=%d stop=%d", line.baud,
+                  line.parity, line.dataBits, line.stopBits);
+    impl_->timeouts = TimeoutsFor(timing);
+    if (!SetCommTimeouts(impl_->port, &impl_->timeouts)) return LastFailure("SetCommTimeouts()");
+    if (!SetCommMask(impl_->port, eventMask)) return LastFailure("SetCommMask()");
+    if (!GetCommState(impl_->port, &impl_->control)) return LastFailure("GetCommState()");
+    impl_->control.EvtChar = kEventCharacter;
+    impl_->control.fRtsControl = RTS_CONTROL_ENABLE;
+    if (!BuildCommDCBA(text.data(), &impl_->control)) return LastFailure("BuildCommDCB()");
+    if (!SetCommState(impl_->port, &impl_->control)) return LastFailure("SetCommState()");
+    return std::nullopt;
+}
+
+std::uint32_t SerialDevice::ConfiguredEvents() const {
+    DWORD mask = 0;
+    GetCommMask(impl_->port, &mask);
+    return mask;
+}
+
+void SerialDevice::Purge() {
+    DWORD errors = 0;
+    ClearCommError(impl_->port, &errors, nullptr);
+    PurgeComm(impl_->port, kPurgeAll);
+}
+
+void SerialDevice::RequestStop() {
+    SetEvent(impl_->stop);
+}
+
+void SerialDevice::RequestWrite() {
+    SetEvent(impl_->write);
+}
+
+void SerialDevice::ResetWrite() {
+    ResetEvent(impl_->write);
+}
+
+SerialWait SerialDevice::Wait() {
+    // A comm-event wait that completes at once with nothing queued is started again. One still
+    // pending from before a write makes the call fail with ERROR_INVALID_PARAMETER: it goes on
+    // waiting, as it should.
+    for (;;) {
+        if (!WaitCommEvent(impl_->port, &impl_->commEvent, &impl_->overlapped)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_IO_PENDING || error == ERROR_INVALID_PARAMETER) break;
+            return {SerialWake::Failed, SerialFailure{"WaitCommEvent()", SystemText(error), true}};
+        }
+        const SerialCount queued = QueuedBytes();
+        if (queued.failure || queued.count > 0) break;
+    }
+    const DWORD signalled = WaitForMultipleObjects(static_cast<DWORD>(impl_->waitSet.size()),
+                                                   impl_->waitSet.data(), FALSE, INFINITE);
+    switch (signalled) {
+        case WAIT_OBJECT_0:
+            return {SerialWake::Stop, std::nullopt};
+        case WAIT_OBJECT_0 + 1:
+            return {SerialWake::CommEvent, std::nullopt};
+        case WAIT_OBJECT_0 + 2:
+            return {SerialWake::WriteRequest, std::nullopt};
+        default: {
+            SerialFailure failure = LastFailure("WaitForMultipleObjects()");
+            failure.deviceGone = true;
+            return {SerialWake::Failed, failure};
+        }
+    }
+}
+
+SerialCount SerialDevice::QueuedBytes() {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(impl_->port, &errors, &status)) {
+        return {0, false, LastFailure("ClearCommError()")};
+    }
+    return {status.cbInQue, false, std::nullopt};
+}
+
+SerialCount SerialDevice::Read(std::span<std::uint8_t> block) {
+    impl_->ResetOffsets();
+    DWORD read = 0;
+    const DWORD wanted = static_cast<DWORD>(block.size());
+    if (ReadFile(impl_->port, block.data(), wanted, &read, &impl_->overlapped)) {
+        return {read, false, std::nullopt};
+    }
+    if (GetLastError() != ERROR_IO_PENDING) return {0, false, LastFailure("ReadFile()")};
+    if (!GetOverlappedResult(impl_->port, &impl_->overlapped, &read, TRUE)) {
+        return {0, false, LastFailure("GetOverlappedResults() in ReadFile()")};
+    }
+    return {read, false, std::nullopt};
+}
+
+std::optional<SerialFailure> SerialDevice::Write(std::span<const std::uint8_t> bytes) {
+    impl_->ResetOffsets();
+    DWORD sent = 0;
+    const DWORD length = static_cast<DWORD>(bytes.size());
+    if (WriteFile(impl_->port, bytes.data(), length, &sent, &impl_->overlapped)) {
+        return std::nullopt;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) return LastFailure("WriteFile()");
+    if (!GetOverlappedResult(impl_->port, &impl_->overlapped, &sent, TRUE)) {
+        return LastFailure("WriteFile()");
+    }
+    return std::nullopt;
+}
+
+void RaiseCurrentThreadPriority() {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+// The reader thread of a port session: it waits for a stop request, received data or a write
+// request (in that order when several are pending), reads blocks and hands each to the owner
+// with WM_PORT_DATA, writes the write buffer and reports WM_PORT_SENT. Every step returns
+// false when the reader has to end: a stop request, a stopped session, a device that is gone.
+
+#include <utility>
+#include <vector>
+
+#include "transport/PortSession.h"
+
+namespace transport {
+namespace {
+
+struct EventMessage {
+    std::uint32_t event;
+    unsigned message;
+};
+
+// The comm events other than received characters, in the order their messages are sent.
+constexpr EventMessage kEventMessages[] = {
+    {devlink::EV_CTS, devlink::WM_PORT_CTS},         {devlink::EV_BREAK, devlink::WM_PORT_BREAK},
+    {devlink::EV_ERR, devlink::WM_PORT_ERROR},       {devlink::EV_RING, devlink::WM_PORT_RING},
+    {devlink::EV_RXFLAG, devlink::WM_PORT_FLAGCHAR},
+};
+
+}  // namespace
+
+void PortSession::RunReader() {
+    platform::RaiseCurrentThreadPriority();
+    while (Step()) {
+    }
+    {
+        std::lock_guard gate(gate_);
+        ended_ = true;
+    }
+    CloseDevice();
+    readerRunning_ = false;
+}
+
+bool PortSession::Step() {
+    const platform::SerialWait wait = device_.Wait();
+    switch (wait.wake) {
+        case platform::SerialWake::Stop:
+            return false;
+        case platform::SerialWake::CommEvent:
+            return OnCommEvent();
+        case platform::SerialWake::WriteRequest:
+            return WriteQueued();
+        case platform::SerialWake::Failed:
+            return Report(*wait.failure);
+    }
+    return false;
+}
+
+// Acts on every event the port is configured for, whichever of them occurred.
+bool PortSession::OnCommEvent() {
+    const std::uint32_t events = device_.ConfiguredEvents();
+    if ((events & devlink::EV_RXCHAR) != 0 && !Receive()) return false;
+    for (const EventMessage& entry : kEventMessages) {
+        if ((events & entry.event) != 0 && !Notify(entry.message)) return false;
+    }
+    return true;
+}
+
+// Delivers blocks while bytes are waiting.
+bool PortSession::Receive() {
+    for (;;) {
+        platform::SerialCount queued;
+        {
+            std::lock_guard lock(portLock_);
+            queued = device_.QueuedBytes();
+        }
+        if (queued.failure) return Report(*queued.failure);
+        if (queued.count == 0) return true;
+        if (!ReadAndDeliver()) return false;
+    }
+}
+
+bool PortSession::ReadAndDeliver() {
+    auto block = std::make_unique<devlink::PortBlock>();
+    platform::SerialCount read;
+    {
+        std::lock_guard lock(portLock_);
+        read = device_.Read(*block);
+    }
+    if (read.stopped) return false;
+    // A failed read that leaves the device usable still delivers what it got, if only 0 bytes.
+    if (read.failure && !Report(*read.failure)) return false;
+    return DeliverBlock(std::move(block), read.count);
+}
+
+// Input not read yet is discarded before every write: what comes next answers this request.
+bool PortSession::WriteQueued() {
+    device_.ResetWrite();
+    std::vector<std::uint8_t> pending;
+    {
+        std::lock_guard lock(bufferLock_);
+        pending.assign(writeBuffer_.begin(),
+                       writeBuffer_.begin() + static_cast<std::ptrdiff_t>(writeLength_));
+    }
+    std::optional<platform::SerialFailure> failure;
+    {
+        std::lock_guard lock(portLock_);
+        device_.Purge();
+        failure = device_.Write(pending);
+    }
+    if (failure && !Report(*failure)) return false;
+    return Notify(devlink::WM_PORT_SENT);
+}
+
+}  // namespace transport
