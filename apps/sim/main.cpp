@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/BuildInfo.h"
-#include "apps/sim/ModuleServer.h"
 #include "apps/sim/SimOptions.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/StopSignal.h"
+#include "sim/PtyServer.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ int Serve(const simapp::SimOptions& options) {
         std::cerr << "raz6100-sim: module at address " << int{options.address}
                   << " is waiting; start the tool with RAZ6100_PORTS='COM" << options.comNumber
                   << "=" << terminal.SlavePath() << "'. Ctrl+C ends." << std::endl;
-        simapp::ModuleServer(module, terminal, options.pace).Run();
+        sim::PtyServerOptions serverOptions;
+        serverOptions.pace = options.pace;
+        sim::PtyServer(module, terminal, serverOptions, platform::StopSignalReceived).Run();
     } catch (const std::system_error& error) {
         std::cerr << "raz6100-sim: no pseudo-terminal: " << error.what() << std::endl;
         return kExitNoTerminal;

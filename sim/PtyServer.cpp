@@ -1,4 +1,4 @@
-#include "apps/sim/ModuleServer.h"
+#include "sim/PtyServer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,9 @@
 #include <cmath>
 #include <span>
 #include <thread>
+#include <utility>
 
-#include "platform/StopSignal.h"
-
-namespace simapp {
+namespace sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -30,27 +29,32 @@ int BitsPerCharacter(const platform::SerialLineSettings& line) {
     return 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
 }
 
-// Sleeps `duration`, or less when a stop signal comes.
-void SleepUnlessStopped(milliseconds duration) {
+}  // namespace
+
+PtyServer::PtyServer(Module& module, platform::PseudoTerminal& terminal, PtyServerOptions options,
+                     std::function<bool()> stopRequested)
+    : module_(module),
+      terminal_(terminal),
+      options_(options),
+      stopRequested_(std::move(stopRequested)) {}
+
+// Sleeps `duration`, or less when a stop is requested.
+void PtyServer::SleepUnlessStopped(milliseconds duration) const {
     const auto end = Clock::now() + duration;
-    while (!platform::StopSignalReceived() && Clock::now() < end) {
+    while (!stopRequested_() && Clock::now() < end) {
         std::this_thread::sleep_for(
             std::min<Clock::duration>(milliseconds{kSliceMs}, end - Clock::now()));
     }
 }
 
-}  // namespace
-
-ModuleServer::ModuleServer(sim::Module& module, platform::PseudoTerminal& terminal, bool pace)
-    : module_(module), terminal_(terminal), pace_(pace) {}
-
-void ModuleServer::Run() {
-    while (!platform::StopSignalReceived()) {
+void PtyServer::Run() {
+    while (!stopRequested_()) {
         switch (terminal_.Wait(kSliceMs)) {
             case platform::PtyWait::TimedOut:
                 break;
             case platform::PtyWait::HungUp:
-                if (!ReopenedSoon()) return;
+                if (options_.endOnHangUp && !ReopenedSoon()) return;
+                if (!options_.endOnHangUp) SleepUnlessStopped(kHangUpCheck);
                 break;
             case platform::PtyWait::Readable:
                 Answer(GatherFrame());
@@ -59,14 +63,14 @@ void ModuleServer::Run() {
     }
 }
 
-int ModuleServer::FrameGapMs() const {
+int PtyServer::FrameGapMs() const {
     const platform::SerialLineSettings line = terminal_.Line();
     if (line.baud <= 0) return kMinimumFrameGapMs;
     const double gapMs = 3.5 * BitsPerCharacter(line) * 1000.0 / line.baud;
     return std::max(kMinimumFrameGapMs, static_cast<int>(std::ceil(gapMs)));
 }
 
-std::vector<std::uint8_t> ModuleServer::GatherFrame() {
+std::vector<std::uint8_t> PtyServer::GatherFrame() {
     std::vector<std::uint8_t> frame;
     std::array<std::uint8_t, kReadChunk> chunk{};
     const int gapMs = FrameGapMs();
@@ -77,18 +81,18 @@ std::vector<std::uint8_t> ModuleServer::GatherFrame() {
     return frame;
 }
 
-void ModuleServer::Answer(const std::vector<std::uint8_t>& request) {
+void PtyServer::Answer(const std::vector<std::uint8_t>& request) {
     if (request.empty()) return;
     const std::vector<std::uint8_t> reply = module_.Handle(request);
     if (reply.empty()) return;
     SleepUnlessStopped(milliseconds{module_.faults().replyDelayMs});
-    if (!platform::StopSignalReceived()) Send(reply);
+    if (!stopRequested_()) Send(reply);
 }
 
 // Paced: one byte per character time of the tool's line settings, as a real line delivers them.
-void ModuleServer::Send(const std::vector<std::uint8_t>& reply) {
+void PtyServer::Send(const std::vector<std::uint8_t>& reply) {
     const platform::SerialLineSettings line = terminal_.Line();
-    if (!pace_ || line.baud <= 0) {
+    if (!options_.pace || line.baud <= 0) {
         terminal_.Write(reply);
         return;
     }
@@ -103,13 +107,13 @@ void ModuleServer::Send(const std::vector<std::uint8_t>& reply) {
 }
 
 // After a hang-up: true when the tool opens the line again within the grace time.
-bool ModuleServer::ReopenedSoon() {
+bool PtyServer::ReopenedSoon() {
     const auto end = Clock::now() + kReopenGrace;
-    while (Clock::now() < end && !platform::StopSignalReceived()) {
+    while (Clock::now() < end && !stopRequested_()) {
         std::this_thread::sleep_for(kHangUpCheck);
         if (terminal_.Wait(0) != platform::PtyWait::HungUp) return true;
     }
     return false;
 }
 
-}  // namespace simapp
+}  // namespace sim

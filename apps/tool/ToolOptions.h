@@ -1,0 +1,27 @@
+#pragma once
+// The tool's command line: a few options, and the production order text, which is the whole
+// rest of the command line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tool {
+
+enum class ToolAction { Run, Help, Version };
+
+struct ToolOptions {
+    ToolAction action = ToolAction::Run;
+    bool simulate = false;    // a simulated module on a pseudo-terminal, first in the COM list
+    bool diagnostic = false;  // the built-in sample order text instead of the command line
+    std::string orderText;    // UTF-8
+    std::string error;        // set when the command line cannot be used
+};
+
+// Options come first; the first argument that is not one of them starts the order text.
+// An order text in code page 936 bytes is turned into UTF-8.
+ToolOptions ParseToolOptions(const std::vector<std::string_view>& arguments);
+
+std::string ToolHelpText(std::string_view program);
+
+}  // namespace tool

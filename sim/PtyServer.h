@@ -1,0 +1,47 @@
+#pragma once
+// Serves a simulated module on the master side of a pseudo-terminal: gathers each request
+// frame (it ends when the line stays idle), lets the module answer after its reply delay and
+// writes the answer back, optionally paced at the line's baud rate.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/PseudoTerminal.h"
+#include "sim/Module.h"
+
+namespace sim {
+
+struct PtyServerOptions {
+    bool pace = false;        // bytes paced at the line's baud rate
+    bool endOnHangUp = true;  // the tool closing the line for good ends the server
+};
+
+class PtyServer {
+  public:
+    // Module and terminal must outlive the server. `stopRequested` is asked between frames
+    // and at least every 100 ms; it may be called from the server's thread.
+    PtyServer(Module& module, platform::PseudoTerminal& terminal, PtyServerOptions options,
+              std::function<bool()> stopRequested);
+
+    // Runs until `stopRequested` says so, or (with endOnHangUp) until the tool has closed the
+    // line for good: a hang-up that lasts longer than a reopening of the port takes.
+    void Run();
+
+  private:
+    std::vector<std::uint8_t> GatherFrame();
+    void Answer(const std::vector<std::uint8_t>& request);
+    void Send(const std::vector<std::uint8_t>& reply);
+    bool ReopenedSoon();
+    int FrameGapMs() const;
+
+    void SleepUnlessStopped(std::chrono::milliseconds duration) const;
+
+    Module& module_;
+    platform::PseudoTerminal& terminal_;
+    PtyServerOptions options_;
+    std::function<bool()> stopRequested_;
+};
+
+}  // namespace sim
