@@ -106,8 +106,4 @@ void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimi
     }
 }
 
-std::string VersionText(const AppSettings& settings) {
-    return "1.1." + std::to_string(settings.buildNumber);
-}
-
 }  // namespace app
