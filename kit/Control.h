@@ -1,9 +1,11 @@
 #pragma once
 // The state of one control of an open dialog. The dialog owns it; views render it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/CustomModel.h"
 #include "kit/Template.h"
 
 namespace kit {
@@ -35,6 +37,7 @@ struct Control {
     int rangeLow = 0;  // progress bar
     int rangeHigh = 100;
     int position = 0;
+    std::shared_ptr<CustomModel> model;  // custom controls, once a model is attached
 
     bool IsList() const { return kind == ControlKind::DropDown || kind == ControlKind::ListBox; }
     bool HasStyle(unsigned s) const { return (styles & s) != 0; }

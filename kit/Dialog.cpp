@@ -19,6 +19,7 @@ Dialog::~Dialog() {
 }
 
 void Dialog::Create() {
+    DetachModels();
     controls_.clear();
     index_.clear();
     for (const ControlTemplate& t : template_.controls) {
@@ -145,6 +146,13 @@ void Dialog::Select(int id, int index) {
 
 std::string Dialog::SelectedText(int id) const {
     return Item(id, Selection(id));
+}
+
+void Dialog::AttachCustom(int id, std::shared_ptr<CustomModel> model) {
+    Control& c = Mutable(id);
+    c.model = std::move(model);
+    if (c.model) c.model->SetRepaintHandler([this, id] { Changed(control(id)); });
+    Changed(c);
 }
 
 void Dialog::SetRange(int id, int low, int high) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,15 @@ class Dialog {
     // The selected item's text, empty when nothing is selected.
     std::string SelectedText(int id) const;
 
+    // Gives custom control `id` its model (after Create: the window's controls exist then).
+    // The model's repaint requests reach the observer as changes of the control.
+    void AttachCustom(int id, std::shared_ptr<CustomModel> model);
+    // The model of custom control `id` as `M`, or null when none of that type is attached.
+    template <class M>
+    M* CustomAs(int id) const {
+        return dynamic_cast<M*>(control(id).model.get());
+    }
+
     // Progress bars.
     void SetRange(int id, int low, int high);
     void SetPosition(int id, int position);
@@ -154,6 +164,7 @@ class Dialog {
 
   private:
     Control& Mutable(int id);
+    void DetachModels();
     void Changed(const Control& c);
     void RouteNotify(Notify notify, int id);
     bool Usable(int id) const;

@@ -98,4 +98,32 @@ TEST_F(DialogTest, OkTransfersAndEndsOnlyWhenTheFieldsAreValid) {
     EXPECT_EQ(dialog.Result(), kit::kIdOk);
 }
 
+class Lamp : public kit::CustomModel {
+  public:
+    void Toggle() {
+        on = !on;
+        Repaint();
+    }
+    bool on = false;
+};
+
+class CountingObserver : public kit::DialogObserver {
+  public:
+    void ControlChanged(const kit::Control& c) override { changed.push_back(c.id); }
+    void TitleChanged(const std::string&) override {}
+    std::vector<int> changed;
+};
+
+TEST_F(DialogTest, AttachedModelsAskTheViewToRepaintTheirControl) {
+    CountingObserver observer;
+    dialog.SetObserver(&observer);
+    auto lamp = std::make_shared<Lamp>();
+    dialog.AttachCustom(kittest::kEdit, lamp);
+    lamp->Toggle();
+    EXPECT_EQ(observer.changed, (std::vector<int>{kittest::kEdit, kittest::kEdit}));
+    EXPECT_EQ(dialog.CustomAs<Lamp>(kittest::kEdit), lamp.get());
+    EXPECT_EQ(dialog.CustomAs<Lamp>(kittest::kButton), nullptr);
+    dialog.SetObserver(nullptr);
+}
+
 }  // namespace
