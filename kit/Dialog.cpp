@@ -15,7 +15,14 @@ Dialog::Dialog(Host& host, DialogTemplate dialogTemplate, Dialog* parent)
       title_(template_.caption) {}
 
 Dialog::~Dialog() {
+    DetachModels();
     host_.Forget(*this);
+}
+
+void Dialog::DetachModels() {
+    for (Control& c : controls_) {
+        if (c.model) c.model->SetRepaintHandler(nullptr);
+    }
 }
 
 void Dialog::Create() {
