@@ -47,15 +47,68 @@ ZERO6100VOZUza::~ZERO6100VOZUza() {
 }
 
 void ZERO6100VOZUza::DoDataExchange(kit::DataExchange& dx) {
-    dx.Text(id::kCommCount, fields_.commCount);
-    dx.Text(id::kErrorCount, fields_.errorCount);
-    dx.Text(id::kSentFrame, fields_.sentFrame);
-    dx.Text(id::kReceivedFrame, fields_.receivedFrame);
-    dx.Text(id::kStatusLine, fields_.status);
-    dx.Text(id::kDateText, fields_.date);
-    dx.Text(id::kTimeText, fields_.time);
-    dx.Text(id::kHardwareVersion, fields_.hardwareVersion);
-    dx.Check(id::kSetEnd, fields_.setEnd);
+    MainFields& f = fields_;
+    dx.Text(id::kCommCount, f.commCount);
+    dx.Text(id::kErrorCount, f.errorCount);
+    dx.Text(id::kHardAddress, f.hardAddress);
+    dx.Text(id::kBattery, f.battery);
+    dx.Text(id::kDeviceNumber, f.deviceNumber);
+    dx.Text(id::kInternalVersion, f.internalVersion);
+    dx.Text(id::kHardwareVersion, f.hardwareVersion);
+    dx.Text(id::kSoftAddress, f.softAddress);
+    dx.Text(id::kSerialNumber, f.serialNumber);
+    dx.Text(id::kProductionDate, f.productionDate);
+    dx.Text(id::kProductionTime, f.productionTime);
+    ExchangePort(dx, {1153, 1157, 1151, 1155}, f.port1);
+    ExchangePort(dx, {1154, 1161, 1160, 1168}, f.port2);
+    dx.Text(id::kRecoveryWord, f.recoveryWord);
+    dx.Text(id::kRecoveryScan, f.recoveryScan);
+    dx.Text(id::kDebounce, f.debounce);
+    dx.Unsigned(id::kHighSpeedDi20, f.highSpeedDi20);
+    dx.Unsigned(id::kHighSpeedDi21, f.highSpeedDi21);
+    dx.Unsigned(id::kHighSpeedDi22, f.highSpeedDi22);
+    dx.Unsigned(id::kHighSpeedDi23, f.highSpeedDi23);
+    dx.Unsigned(id::kHighSpeedQ00, f.highSpeedQ00);
+    dx.Unsigned(id::kHighSpeedQ01, f.highSpeedQ01);
+    ExchangeClock(dx);
+    ExchangeAnalogue(dx);
+    dx.Check(id::kRunLedTest, f.runLedTest);
+    dx.Check(id::kForceRun, f.forceRun);
+    dx.Check(id::kSetEnd, f.setEnd);
+    dx.Text(id::kSentFrame, f.sentFrame);
+    dx.Text(id::kReceivedFrame, f.receivedFrame);
+    dx.Text(id::kStatusLine, f.status);
+    dx.Text(id::kProgramPath, f.programPath);
+    dx.Text(id::kDateText, f.date);
+    dx.Text(id::kTimeText, f.time);
+}
+
+void ZERO6100VOZUza::ExchangePort(kit::DataExchange& dx, const PortControlIds& ids,
+                                  PortFields& port) {
+    dx.Text(ids.interval, port.interval);
+    dx.Text(ids.wait, port.wait);
+    dx.Text(ids.errorCount, port.errorCount);
+    dx.Text(ids.timeInterval, port.timeInterval);
+}
+
+void ZERO6100VOZUza::ExchangeClock(kit::DataExchange& dx) {
+    dx.Text(id::kClockYear, fields_.clockYear);
+    dx.Text(id::kClockMonth, fields_.clockMonth);
+    dx.Text(id::kClockDay, fields_.clockDay);
+    dx.Text(id::kClockHour, fields_.clockHour);
+    dx.Text(id::kClockMinute, fields_.clockMinute);
+    dx.Text(id::kClockSecond, fields_.clockSecond);
+}
+
+void ZERO6100VOZUza::ExchangeAnalogue(kit::DataExchange& dx) {
+    dx.Text(1057, fields_.aq0Zero);
+    dx.Text(1058, fields_.aq0Full);
+    dx.Text(1065, fields_.aq0Actual);
+    dx.Text(1113, fields_.aq0Output);
+    dx.Text(1066, fields_.aq1Zero);
+    dx.Text(1067, fields_.aq1Full);
+    dx.Text(1070, fields_.aq1Actual);
+    dx.Text(1114, fields_.aq1Output);
 }
 
 void ZERO6100VOZUza::OnInitDialog() {
@@ -102,10 +155,7 @@ void ZERO6100VOZUza::ApplyCommandLineAndEdition() {
         Enable(id::kDownloadOrder, false);
     }
     if (!settings_.userEdition) return;
-    for (int control : kUserEditionDisabled) {
-        // Controls of features that are not built yet are not in the template.
-        if (HasControl(control)) Enable(control, false);
-    }
+    for (int control : kUserEditionDisabled) Enable(control, false);
 }
 
 void ZERO6100VOZUza::OnTimer(int id) {

@@ -43,6 +43,12 @@ class ZERO6100VOZUza : public kit::Dialog {
     void OnCancel() override;
 
   private:
+    struct PortControlIds {
+        int interval, wait, errorCount, timeInterval;
+    };
+    static void ExchangePort(kit::DataExchange& dx, const PortControlIds& ids, PortFields& port);
+    void ExchangeClock(kit::DataExchange& dx);
+    void ExchangeAnalogue(kit::DataExchange& dx);
     void FillPortLists();
     void ApplyCommandLineAndEdition();
     void ShowClock();

@@ -13,6 +13,52 @@ constexpr int kInternalVersion = 1121;
 constexpr int kPortList = 1358;
 constexpr int kHardwareVersion = 1133;
 
+// Module information
+constexpr int kSoftAddress = 1011;
+constexpr int kSerialNumber = 1014;
+constexpr int kProductionDate = 1015;
+constexpr int kDatePicker = 1116;
+constexpr int kProductionTime = 1016;
+constexpr int kPcTimeIntoProduction = 1118;
+constexpr int kAq0Mode = 1115;
+constexpr int kAq1Mode = 1117;
+
+// Other settings
+constexpr int kRecoveryWord = 1156;
+constexpr int kRecoveryScan = 1158;
+constexpr int kDebounce = 1152;
+
+// Real-time clock
+constexpr int kClockYear = 1142;
+constexpr int kClockMonth = 1143;
+constexpr int kClockDay = 1144;
+constexpr int kClockHour = 1145;
+constexpr int kClockMinute = 1146;
+constexpr int kClockSecond = 1147;
+constexpr int kClockWeekday = 1173;
+constexpr int kClockRead = 1148;
+constexpr int kClockWrite = 1149;
+
+// High-speed inputs and outputs
+constexpr int kHighSpeedDi20 = 1339;
+constexpr int kHighSpeedDi21 = 1338;
+constexpr int kHighSpeedDi22 = 1330;
+constexpr int kHighSpeedDi23 = 1331;
+constexpr int kHighSpeedQ00 = 1332;
+constexpr int kHighSpeedQ01 = 1333;
+constexpr int kHighSpeedWrite = 1334;
+
+// Maintenance
+constexpr int kRunLedTest = 1132;
+constexpr int kForceRun = 1170;
+constexpr int kBackupParameters = 1172;
+constexpr int kRestoreParameters = 1171;
+
+// Bottom buttons
+constexpr int kSaveParameters = 1122;
+constexpr int kImportParameters = 1150;
+constexpr int kWriteAll = 1141;
+
 // Hidden controls
 constexpr int kDateText = 1002;
 constexpr int kTimeText = 1003;

@@ -8,13 +8,14 @@
 #include <system_error>
 
 #include "platform/CodePage936.h"
+#include "platform/File.h"
 
 namespace app {
 namespace {
 
 // The whole file, or the system's description of why it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = platform::OpenFile(path, "rb");
     if (file == nullptr) {
         error = std::generic_category().message(errno).substr(0, 1024);
         return false;

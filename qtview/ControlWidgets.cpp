@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +26,32 @@ namespace {
 
 using kit::ControlKind;
 namespace style = kit::style;
+
+// A group box drawn the Windows way: the frame's top line runs through the middle of the
+// title, so that the template's rectangles, drawn for that look, hold.
+class FrameGroupBox final : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int top = metrics.height() / 2;
+        const QRect frame = rect().adjusted(0, top, -1, -1);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, 1, 1));
+        if (title().isEmpty()) return;
+        const int gap = metrics.averageCharWidth();
+        QRect text(gap, 0, metrics.horizontalAdvance(title()) + gap, metrics.height());
+        painter.fillRect(text, palette().color(QPalette::Window));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(text, Qt::AlignCenter, title());
+    }
+};
 
 QString ToQt(const std::string& text) {
     return QString::fromStdString(text);
@@ -249,7 +276,7 @@ QWidget* CreateControlWidget(const kit::Control& control, QWidget& parent, Input
         case ControlKind::Radio:
             return CreateRadio(control, parent, sink);
         case ControlKind::GroupBox:
-            return new QGroupBox(&parent);
+            return new FrameGroupBox(&parent);
         case ControlKind::DropDown:
             return CreateDropDown(control, parent, sink);
         case ControlKind::ListBox:

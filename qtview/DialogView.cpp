@@ -85,16 +85,34 @@ void DialogView::AddControl(const kit::Control& control, const CustomFactories& 
     QWidget* widget = MakeWidget(control, customs);
     widget->setProperty("controlId", control.id);
     ApplyControl(*widget, control);
-    const kit::Rect px = ToPixels(control.rect, units_);
-    int height = px.height;
-    // A drop-down's template height includes its open list; the closed box is one line high.
-    if (control.kind == kit::ControlKind::DropDown) {
-        height = std::min(height, widget->sizeHint().height());
-    }
-    widget->setGeometry(px.x, px.y, px.width, height);
+    widget->setGeometry(ControlGeometry(control, *widget));
     // Group boxes are frames behind the controls lying inside them, not their parents.
     if (control.kind == kit::ControlKind::GroupBox) widget->lower();
     if (control.id >= 0) widgets_[control.id] = widget;
+}
+
+QRect DialogView::ControlGeometry(const kit::Control& control, const QWidget& widget) const {
+    const kit::Rect px = ToPixels(control.rect, units_);
+    QRect geometry(px.x, px.y, px.width, px.height);
+    switch (control.kind) {
+        case kit::ControlKind::DropDown:
+            // The template height includes the open list; the closed box is one line high.
+            geometry.setHeight(std::min(px.height, widget.sizeHint().height()));
+            break;
+        case kit::ControlKind::Static:
+        case kit::ControlKind::CheckBox:
+        case kit::ControlKind::Radio: {
+            // A one-line caption gets at least the font's line height, about the same centre,
+            // so that a fallback font with a taller line is not cut.
+            const int line = QFontMetrics(font()).height();
+            if (px.height < line) geometry.adjust(0, -(line - px.height) / 2, 0, 0);
+            if (geometry.height() < line) geometry.setHeight(line);
+            break;
+        }
+        default:
+            break;
+    }
+    return geometry;
 }
 
 QWidget* DialogView::MakeWidget(const kit::Control& control, const CustomFactories& customs) {

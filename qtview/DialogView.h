@@ -43,6 +43,7 @@ class DialogView final : public QDialog, private kit::DialogObserver, private In
 
   private:
     void AddControl(const kit::Control& control, const CustomFactories& customs);
+    QRect ControlGeometry(const kit::Control& control, const QWidget& widget) const;
     QWidget* MakeWidget(const kit::Control& control, const CustomFactories& customs);
     void PressEnter();
     void Resync(int id);

@@ -61,7 +61,20 @@ TEST_F(DialogViewTest, GivesEveryControlAWidgetOfItsKindOnItsRectangle) {
         EXPECT_EQ(widget->parentWidget(), view);
         EXPECT_EQ(widget->property("controlId").toInt(), c.id);
         const kit::Rect px = qtview::ToPixels(dialog.control(c.id).rect, view->Units());
-        EXPECT_EQ(widget->geometry(), QRect(px.x, px.y, px.width, px.height));
+        const QRect templateRect(px.x, px.y, px.width, px.height);
+        const auto kind = dialog.control(c.id).kind;
+        if (kind == kit::ControlKind::Static || kind == kit::ControlKind::CheckBox ||
+            kind == kit::ControlKind::Radio) {
+            // One-line captions may grow to the font's line height about the same centre.
+            const QRect g = widget->geometry();
+            EXPECT_EQ(g.x(), templateRect.x());
+            EXPECT_EQ(g.width(), templateRect.width());
+            EXPECT_GE(g.height(), templateRect.height());
+            EXPECT_GE(g.height(), QFontMetrics(view->font()).height());
+            EXPECT_LE(std::abs(g.center().y() - templateRect.center().y()), 1);
+        } else {
+            EXPECT_EQ(widget->geometry(), templateRect);
+        }
     }
     // A drop-down's template height includes its open list; the closed box is one line.
     const auto& ports = Widget<QComboBox>(kPorts);
