@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "kit/Control.h"
+#include "qtview/CustomControls.h"
 
 namespace qtview {
 namespace {
@@ -256,6 +257,7 @@ void ApplyKind(QWidget& widget, const kit::Control& c) {
             ApplyLines(static_cast<QTextEdit&>(widget), c.text);
             break;
         case ControlKind::Custom:
+            if (auto* custom = dynamic_cast<CustomView*>(&widget)) custom->ShowControl(c);
             widget.update();
             break;
     }

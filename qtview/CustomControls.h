@@ -5,13 +5,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+
+#include "kit/Control.h"
 
 class QWidget;
 
 namespace kit {
 class Dialog;
-struct Control;
 }  // namespace kit
 
 namespace qtview {
@@ -26,5 +28,26 @@ struct CustomContext {
 // keeps its visibility and enabled state and repaints it when the control changes.
 using CustomFactory = std::function<QWidget*(const CustomContext&)>;
 using CustomFactories = std::map<std::string, CustomFactory, std::less<>>;
+
+// A custom control's widget that follows its control's model. The view calls ShowControl when
+// it builds the widget and after every change of the control (a model attached, or a repaint
+// it asked for), with the widget's signals blocked, and then repaints the widget. The widget
+// holds the model weakly and never keeps it alive.
+class CustomView {
+  public:
+    virtual ~CustomView() = default;
+
+    virtual void ShowControl(const kit::Control& control) { model_ = control.model; }
+
+  protected:
+    // The control's model as `M`, or null when there is none of that type.
+    template <class M>
+    std::shared_ptr<M> ModelAs() const {
+        return std::dynamic_pointer_cast<M>(model_.lock());
+    }
+
+  private:
+    std::weak_ptr<kit::CustomModel> model_;
+};
 
 }  // namespace qtview

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "qtview/DialogView.h"
 #include "qtview/StandardDialogs.h"
+#include "qtview/StandardWidgets.h"
 
 namespace qtview {
 namespace {
@@ -28,7 +29,10 @@ int TimerPeriod(unsigned ms) {
 
 }  // namespace
 
-QtHost::QtHost() : uiThread_(std::this_thread::get_id()), context_(std::make_unique<QObject>()) {}
+QtHost::QtHost()
+    : uiThread_(std::this_thread::get_id()),
+      context_(std::make_unique<QObject>()),
+      customs_(StandardCustomFactories()) {}
 
 QtHost::~QtHost() = default;
 

@@ -45,7 +45,8 @@ class QtHost final : public kit::Host {
         modals_.push_back(std::move(script));
     }
     // Custom controls of class `className` are shown by widgets from `factory`, in views
-    // built from now on.
+    // built from now on. The standard classes (StandardCustomFactories) are registered from
+    // the start; registering one of their names again replaces its widget.
     void RegisterCustom(std::string className, CustomFactory factory);
 
     // Creates `d` and shows it as a modeless window, deleted when the dialog ends or is
