@@ -7,6 +7,7 @@
 namespace app {
 
 struct EngineHooks {
+    std::function<void()> linkOpening;          // the link is about to be opened
     std::function<void()> parameterBlock;       // 0x7F answer
     std::function<void()> writeAllStep;         // 0x02 answer
     std::function<void()> ioImage;              // 0x03 answer to the I/O poll

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "app/Indicators.h"
 #include "app/MainWindowIds.h"
 #include "app/MainWindowTemplate.h"
 #include "app/SettingsFile.h"
 #include "kit/Host.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
+#include "widgets/TextProgressCtrl.h"
 
 namespace app {
 namespace {
@@ -29,6 +31,7 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
       order_(order),
       services_(std::move(services)),
       engine_(*this, fields_, state_, settings_, *services_.port) {
+    engine_.hooks().linkOpening = [this] { ResetFlashIndicators(*this); };
     AddRoutes<ZERO6100VOZUza>(
         *this, {
                    {kit::Notify::SelChange, id::kPortList, &ZERO6100VOZUza::OnPortChanged},
@@ -112,6 +115,8 @@ void ZERO6100VOZUza::ExchangeAnalogue(kit::DataExchange& dx) {
 }
 
 void ZERO6100VOZUza::OnInitDialog() {
+    AttachIndicators(*this);
+    AttachCustom(id::kUpgradeProgress, std::make_shared<widgets::CTextProgressCtrl>());
     Select(id::kPcBaudList, 3);  // 9600
     FillPortLists();
     for (int button :

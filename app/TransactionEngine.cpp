@@ -10,6 +10,7 @@
 #include "link/Frames.h"
 #include "link/Reply.h"
 #include "link/Tags.h"
+#include "widgets/TextProgressCtrl.h"
 
 namespace app {
 namespace {
@@ -46,6 +47,7 @@ std::span<const std::uint8_t> TransactionEngine::Reply() const {
 void TransactionEngine::OpenLink() {
     state_.deviceVersionCheckPending = true;
     window_.UpdateDataSilently();
+    Call(hooks_.linkOpening);
     const std::string portName = window_.SelectedText(id::kPortList);
     const int port = LeadingInteger(portName.size() > 3 ? portName.substr(3) : std::string{});
     const int baudIndex = window_.Selection(id::kPcBaudList);
@@ -286,7 +288,9 @@ void TransactionEngine::UpgradeTimedOut() {
     OpenLink();
     window_.host().Pause(50);
     state_.downloadProgress = 0;
-    window_.SetPosition(id::kUpgradeProgress, 0);
+    if (auto* bar = window_.CustomAs<widgets::CTextProgressCtrl>(id::kUpgradeProgress)) {
+        bar->SetPos(0);
+    }
     Call(hooks_.downloadFailed);
     window_.SetTimer(timer::kSend, 10);
     state_.upgradeActive = false;

@@ -3,6 +3,8 @@
 
 #include "MainWindowFixture.h"
 #include "app/SettingsFile.h"
+#include "widgets/DynamicLed.h"
+#include "widgets/TextProgressCtrl.h"
 
 namespace {
 
@@ -71,6 +73,39 @@ TEST_F(MainWindowFixture, StartUpStateBeforeAnyModuleAnswers) {
                   app::timer::kHardwareVersionPoll}) {
         EXPECT_TRUE(host.IsTimerRunning(*window, t)) << t;
     }
+}
+
+TEST_F(MainWindowFixture, IndicatorsStartOffExceptTheFlashFlagsAwaitingTheParameterBlock) {
+    Start();
+    const struct {
+        int id;
+        int colour;
+        bool on;
+    } cases[] = {{1017, widgets::led::kRed, false},   {1062, widgets::led::kRed, false},
+                 {1094, widgets::led::kGreen, false}, {1126, widgets::led::kGreen, false},
+                 {1340, widgets::led::kBlue, true},   {1354, widgets::led::kBlue, true},
+                 {1355, widgets::led::kBlue, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto* led = window->CustomAs<widgets::CDynamicLED>(c.id);
+        ASSERT_NE(led, nullptr);
+        EXPECT_EQ(led->ColourCode(), c.colour);
+        EXPECT_EQ(led->Shape(), widgets::led::kRound);
+        EXPECT_EQ(led->ShowsOn(), c.on);
+    }
+    EXPECT_NE(window->CustomAs<widgets::CTextProgressCtrl>(id::kUpgradeProgress), nullptr);
+}
+
+TEST_F(MainWindowFixture, UserEditionDisablesTheProductionControlsAndFactoryEditionDoesNot) {
+    const int listed[] = {1011, 1014, 1015, 1116, 1016, 1118, 1089, 1090, 1063, 1064, 1071,
+                          1057, 1058, 1065, 1113, 1091, 1092, 1068, 1069, 1072, 1066, 1067,
+                          1070, 1114, 1362, 1076, 1159, 1163, 1164, 1122, 1150, 1141};
+    Start();
+    for (int control : listed) EXPECT_FALSE(window->IsEnabled(control)) << control;
+    window.reset();
+    settings.userEdition = false;
+    Start();
+    for (int control : listed) EXPECT_TRUE(window->IsEnabled(control)) << control;
 }
 
 TEST_F(MainWindowFixture, AnOrderTextEnablesTheProductionButtons) {
