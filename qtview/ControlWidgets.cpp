@@ -288,6 +288,12 @@ QWidget* CreateControlWidget(const kit::Control& control, QWidget& parent, Input
         case ControlKind::RichEdit: {
             auto* box = CreateTextBox<QTextEdit>(control, parent, sink);
             box->setAcceptRichText(false);
+            if (!control.HasStyle(style::kMultiLine)) {
+                // A one-line box: no scroll bar, no wrapping.
+                box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                box->setLineWrapMode(QTextEdit::NoWrap);
+            }
             return box;
         }
         case ControlKind::Custom:

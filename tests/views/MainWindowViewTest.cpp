@@ -1,0 +1,112 @@
+// The main window as a person sees it: rendered by the Qt host, with a simulated module.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "app/MainWindowIds.h"
+#include "qtview/DialogView.h"
+#include "qtview/QtHost.h"
+#include "qtview/Screenshot.h"
+#include "sim/LinkedPort.h"
+#include "sim/Module.h"
+#include "widgets/DynamicLed.h"
+
+namespace {
+
+int argc = 1;
+char name[] = "views_tests";
+char* argv[] = {name, nullptr};
+QApplication application(argc, argv);
+
+class MainWindowView : public ::testing::Test {
+  protected:
+    void Open(bool userEdition) {
+        settings.userEdition = userEdition;
+        host.SetInteractive(false);
+        app::MainWindowServices services;
+        services.port = &port;
+        services.listPorts = [] { return std::vector<int>{9}; };
+        services.settingsPath = "/nonexistent/VOD6100.spi";
+        window = std::make_unique<app::ZERO6100VOZUza>(host, settings, order, services);
+        view = host.Show(*window);
+        ASSERT_NE(view, nullptr);
+    }
+
+    void TearDown() override {
+        window.reset();
+        QApplication::processEvents();
+    }
+
+    qtview::QtHost host;
+    sim::Module module{sim::Model::RAZ6100, 1};
+    sim::LinkedPort port{host, module, 9};
+    app::AppSettings settings;
+    app::OrderContext order;
+    std::unique_ptr<app::ZERO6100VOZUza> window;
+    qtview::DialogView* view = nullptr;
+};
+
+TEST_F(MainWindowView, EveryCaptionFitsItsControl) {
+    Open(true);
+    const QFontMetrics metrics(view->font());
+    for (const kit::Control& c : window->Controls()) {
+        if (!c.visible || c.text.empty()) continue;
+        const QWidget* widget = view->Widget(c.id);
+        if (widget == nullptr) continue;  // labels nobody refers to are checked below
+        const int needed = metrics.horizontalAdvance(QString::fromStdString(c.text));
+        if (c.kind == kit::ControlKind::Button) {
+            EXPECT_LE(needed + 4, widget->width()) << c.id << " " << c.text;
+        }
+    }
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowView, LedsPaintTheColourOfTheirState) {
+    Open(true);
+    auto* led = window->CustomAs<widgets::CDynamicLED>(1094);
+    ASSERT_NE(led, nullptr);
+    QWidget* widget = view->Widget(1094);
+    ASSERT_NE(widget, nullptr);
+    const auto centreColour = [&] {
+        const QImage image = widget->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    EXPECT_EQ(centreColour(), QColor(0, 125, 0));
+    led->SetState(1);
+    EXPECT_EQ(centreColour(), QColor(0, 250, 0));
+}
+
+TEST_F(MainWindowView, ScreenshotsOfBothEditionsAtOneAndOneAndAHalfTimesTheSize) {
+    std::filesystem::create_directories(RAZ_SCREENSHOT_DIR);
+    const struct {
+        bool userEdition;
+        double scale;
+        const char* file;
+    } shots[] = {{true, 1.0, "/main-window.png"},
+                 {true, 1.5, "/main-window-150.png"},
+                 {false, 1.0, "/main-window-factory.png"}};
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        Open(shot.userEdition);
+        const std::string path = std::string(RAZ_SCREENSHOT_DIR) + shot.file;
+        ASSERT_TRUE(qtview::GrabPng(*window, path, shot.scale));
+        const QImage image(QString::fromStdString(path));
+        EXPECT_EQ(image.size(), view->size() * shot.scale);
+        window.reset();
+    }
+}
+
+}  // namespace
