@@ -30,7 +30,14 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
       settings_(settings),
       order_(order),
       services_(std::move(services)),
-      engine_(*this, fields_, state_, settings_, *services_.port) {
+      engine_(*this, fields_, state_, settings_, *services_.port),
+      context_{*this, fields_, state_, engine_, settings_, limits_, order_},
+      features_(MakeFeatures(context_)) {
+    for (const auto& feature : features_) {
+        for (CommandHandler& handler : feature->Handlers()) {
+            AddHandler(handler.notify, handler.id, std::move(handler.run));
+        }
+    }
     engine_.hooks().linkOpening = [this] { ResetFlashIndicators(*this); };
     AddRoutes<ZERO6100VOZUza>(
         *this, {
@@ -136,6 +143,7 @@ void ZERO6100VOZUza::OnInitDialog() {
     });
     ApplyCommandLineAndEdition();
     SetTimer(timer::kHardwareVersionPoll, 1000);
+    for (const auto& feature : features_) feature->OnInitDialog();
 }
 
 void ZERO6100VOZUza::FillPortLists() {
@@ -189,6 +197,9 @@ void ZERO6100VOZUza::OnTimer(int id) {
             QueueHardwareVersionRead();
             break;
         default:
+            for (const auto& feature : features_) {
+                if (feature->OnTimer(id)) break;
+            }
             break;
     }
 }

@@ -3,11 +3,14 @@
 // list and every control of the tool.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/Feature.h"
 #include "app/LinkState.h"
+#include "app/MainContext.h"
 #include "app/MainFields.h"
 #include "app/TransactionEngine.h"
 #include "kit/Dialog.h"
@@ -33,6 +36,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     LinkState& linkState() { return state_; }
     MainFields& fields() { return fields_; }
     TransactionEngine& engine() { return engine_; }
+    MainContext& context() { return context_; }
     const DeviceLimits& limits() const { return limits_; }
 
   protected:
@@ -66,6 +70,11 @@ class ZERO6100VOZUza : public kit::Dialog {
     LinkState state_;
     DeviceLimits limits_;
     TransactionEngine engine_;
+    MainContext context_;
+    std::vector<std::unique_ptr<Feature>> features_;
 };
+
+// The features of the main window, in the order their handlers are registered.
+std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/Control.h"
@@ -144,6 +145,11 @@ class Dialog {
     virtual void OnTimer(int) {}
     virtual void OnOK();      // UpdateData(true), then EndDialog(kIdOk)
     virtual void OnCancel();  // EndDialog(kIdCancel)
+
+    // One handler for a notification of control `id`; a later one for the same pair replaces it.
+    void AddHandler(Notify notify, int id, std::function<void()> handler) {
+        handlers_[{notify, id}] = std::move(handler);
+    }
 
     template <class D>
     void AddRoutes(D& self, std::initializer_list<Route<D>> table) {

@@ -1,0 +1,23 @@
+#pragma once
+// What a feature of the main window may reach: its controls, fields and link state, the
+// transaction engine, and the process-wide records. Everything lives as long as the window.
+
+#include "app/AppSettings.h"
+#include "app/LinkState.h"
+#include "app/MainFields.h"
+#include "app/TransactionEngine.h"
+#include "kit/Dialog.h"
+
+namespace app {
+
+struct MainContext {
+    kit::Dialog& window;
+    MainFields& fields;
+    LinkState& link;
+    TransactionEngine& engine;
+    AppSettings& settings;
+    DeviceLimits& limits;
+    OrderContext& order;
+};
+
+}  // namespace app
