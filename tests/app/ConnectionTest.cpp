@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace {
 

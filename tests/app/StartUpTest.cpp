@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "app/SettingsFile.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/TextProgressCtrl.h"
