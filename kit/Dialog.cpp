@@ -73,6 +73,7 @@ Control& Dialog::Mutable(int id) {
 
 void Dialog::Changed(const Control& c) {
     if (observer_ != nullptr) observer_->ControlChanged(c);
+    if (watcher_) watcher_(c);
 }
 
 void Dialog::SetText(int id, std::string text) {

@@ -138,6 +138,8 @@ class Dialog {
     LResult DispatchMessage(unsigned message, WParam w, LParam l);
 
     void SetObserver(DialogObserver* observer) { observer_ = observer; }
+    // Told about every change of a control besides the observer (scripts waiting for a text).
+    void SetWatcher(std::function<void(const Control&)> watcher) { watcher_ = std::move(watcher); }
 
   protected:
     virtual void OnInitDialog() {}
@@ -185,6 +187,7 @@ class Dialog {
     std::map<std::pair<Notify, int>, std::function<void()>> handlers_;
     std::map<unsigned, std::function<LResult(WParam, LParam)>> messages_;
     DialogObserver* observer_ = nullptr;
+    std::function<void(const Control&)> watcher_;
     bool created_ = false;
     bool ended_ = false;
     int result_ = 0;

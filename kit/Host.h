@@ -52,6 +52,8 @@ class Host {
     virtual int RunModal(Dialog& d) = 0;
     // Called by a dialog whose window has just ended, so that a modal loop can return.
     virtual void DialogEnded(Dialog& d) = 0;
+    // The innermost dialog running modally, or null.
+    virtual Dialog* ModalDialog() const = 0;
 
     virtual LocalTime LocalNow() const = 0;
     virtual std::int64_t UtcMilliseconds() const = 0;   // since 1970-01-01 UTC

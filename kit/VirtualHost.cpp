@@ -160,12 +160,14 @@ std::optional<std::string> VirtualHost::ShowFileDialog(const FileDialogRequest& 
 int VirtualHost::RunModal(Dialog& d) {
     modalLog_.push_back(d.Template().caption);
     d.Create();
+    modalStack_.push_back(&d);
     if (!modals_.empty()) {
         std::function<void(Dialog&)> script = std::move(modals_.front());
         modals_.pop_front();
         if (d.HasWindow()) script(d);
     }
     if (d.HasWindow()) d.EndDialog(kIdCancel);
+    modalStack_.pop_back();
     return d.Result();
 }
 

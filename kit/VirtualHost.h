@@ -56,6 +56,9 @@ class VirtualHost final : public Host {
     std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) override;
     int RunModal(Dialog& d) override;
     void DialogEnded(Dialog&) override {}
+    Dialog* ModalDialog() const override {
+        return modalStack_.empty() ? nullptr : modalStack_.back();
+    }
     LocalTime LocalNow() const override;
     std::int64_t UtcMilliseconds() const override;
     std::int64_t TickMilliseconds() const override { return now_; }
@@ -93,6 +96,7 @@ class VirtualHost final : public Host {
     Answers answers_;
     std::deque<std::function<void(Dialog&)>> modals_;
     std::vector<std::string> modalLog_;
+    std::vector<Dialog*> modalStack_;
     std::vector<FileDialogRequest> fileRequests_;
 
     std::mutex sendMutex_;

@@ -182,12 +182,21 @@ int QtHost::RunModal(kit::Dialog& d) {
     if (!d.HasWindow()) return d.Result();
     DialogView view(d, customs_, OwnerWidget(d.Parent()));
     views_[&d] = {&view, true};
+    modalStack_.push_back(&d);
     StartModalScript(d);
     view.exec();
+    modalStack_.pop_back();
     views_.erase(&d);
     // Only Finish ends the loop, unless Qt hid the window on its own: the model follows.
     if (d.HasWindow()) d.EndDialog(kit::kIdCancel);
     return d.Result();
+}
+
+void QtHost::EndModalDialogs() {
+    const std::vector<kit::Dialog*> running = modalStack_;
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if ((*it)->HasWindow()) (*it)->EndDialog(kit::kIdCancel);
+    }
 }
 
 void QtHost::StartModalScript(kit::Dialog& d) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "kit/Answers.h"
 #include "kit/Host.h"
@@ -67,6 +68,11 @@ class QtHost final : public kit::Host {
     std::optional<std::string> ShowFileDialog(const kit::FileDialogRequest& request) override;
     int RunModal(kit::Dialog& d) override;
     void DialogEnded(kit::Dialog& d) override;
+    // Ends every dialog running modally, the innermost first (the program's end).
+    void EndModalDialogs();
+    kit::Dialog* ModalDialog() const override {
+        return modalStack_.empty() ? nullptr : modalStack_.back();
+    }
     kit::LocalTime LocalNow() const override;
     std::int64_t UtcMilliseconds() const override;
     std::int64_t TickMilliseconds() const override;
@@ -97,6 +103,7 @@ class QtHost final : public kit::Host {
     std::map<std::uint64_t, PostedTask> posted_;
     std::uint64_t nextPosted_ = 0;
     std::map<const kit::Dialog*, OpenView> views_;
+    std::vector<kit::Dialog*> modalStack_;
     std::deque<std::function<void(kit::Dialog&)>> modals_;
     CustomFactories customs_;
     kit::Answers answers_;

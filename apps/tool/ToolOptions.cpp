@@ -44,6 +44,14 @@ ToolOptions ParseToolOptions(const std::vector<std::string_view>& arguments) {
             options.simulate = true;
         } else if (option == "--diagnostic") {
             options.diagnostic = true;
+        } else if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--script") {
+            if (++i == arguments.size()) {
+                options.error = "--script needs a file (or - for standard input)";
+                return options;
+            }
+            options.scriptPath = std::string(arguments[i]);
         } else if (option == "--help") {
             options.action = ToolAction::Help;
         } else if (option == "--version") {
@@ -67,11 +75,15 @@ std::string ToolHelpText(std::string_view program) {
         "Options:\n"
         "  --simulate    start a simulated module on a pseudo-terminal, first in the port list\n"
         "  --diagnostic  use the built-in sample order text instead of the command line\n"
+        "  --script FILE run the script FILE (- reads standard input) and print what it shows\n"
+        "  --headless    run without showing a window (no display needed)\n"
         "  --help        show this text\n"
         "  --version     show the version\n\n"
         "Serial ports are COMn numbers; RAZ6100_PORTS maps them to devices, for example\n"
         "  RAZ6100_PORTS='COM9=/dev/pts/4;COM3=/dev/ttyUSB0' ";
-    text += std::string(program) + "\n\nExample:\n  " + std::string(program) + " --simulate\n";
+    text += std::string(program) + "\n\nExamples:\n  " + std::string(program) + " --simulate\n";
+    text += "  printf 'wait-until 1010 RAZ6100\\nprint 1010\\nquit\\n' | " + std::string(program) +
+            " --headless --simulate --script -\n";
     return text;
 }
 

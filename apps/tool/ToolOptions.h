@@ -14,6 +14,8 @@ struct ToolOptions {
     ToolAction action = ToolAction::Run;
     bool simulate = false;    // a simulated module on a pseudo-terminal, first in the COM list
     bool diagnostic = false;  // the built-in sample order text instead of the command line
+    bool headless = false;    // no window shown, no display needed
+    std::string scriptPath;   // a script to run ("-": standard input); empty: none
     std::string orderText;    // UTF-8
     std::string error;        // set when the command line cannot be used
 };

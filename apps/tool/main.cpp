@@ -2,8 +2,12 @@
 
 #include <QApplication>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -15,6 +19,8 @@
 #include "platform/ExecutableDir.h"
 #include "platform/SerialPorts.h"
 #include "qtview/QtHost.h"
+#include "script/ScriptParser.h"
+#include "script/ScriptRunner.h"
 #include "transport/SerialPort.h"
 
 namespace {
@@ -28,6 +34,37 @@ constexpr std::string_view kProgram = "raz6100set";
 #endif
 
 constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;
+
+// The script's text from its file or standard input; nothing when it cannot be read.
+std::optional<std::string> ReadScript(const std::string& path) {
+    if (path == "-") {
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The script of the command line, parsed; a message and an exit code when it cannot be used.
+std::optional<script::ParseResult> LoadScript(const tool::ToolOptions& options, int& exitCode) {
+    const std::optional<std::string> text = ReadScript(options.scriptPath);
+    if (!text) {
+        std::cerr << kProgram << ": cannot read the script " << options.scriptPath << std::endl;
+        exitCode = kExitFailed;
+        return std::nullopt;
+    }
+    script::ParseResult parsed = script::ParseScript(*text);
+    if (parsed.errorLine != 0) {
+        std::cerr << kProgram << ": script line " << parsed.errorLine << ": " << parsed.error
+                  << std::endl;
+        exitCode = kExitUsage;
+        return std::nullopt;
+    }
+    return parsed;
+}
 
 std::vector<int> ListPortNumbers() {
     std::vector<int> numbers;
@@ -37,20 +74,33 @@ std::vector<int> ListPortNumbers() {
     return numbers;
 }
 
-int RunTool(int argc, char** argv, const tool::ToolOptions& options) {
+int RunTool(int argc, char** argv, const tool::ToolOptions& options,
+            const std::vector<script::Command>* commands) {
     std::unique_ptr<tool::SimulatedLine> simulated;
     if (options.simulate) {
         try {
             simulated = std::make_unique<tool::SimulatedLine>();
         } catch (const std::system_error& error) {
             std::cerr << kProgram << ": no simulated module: " << error.what() << std::endl;
-            return 1;
+            return kExitFailed;
         }
         std::cerr << kProgram << ": simulated module on COM" << simulated->ComNumber() << " ("
                   << simulated->Device() << ")" << std::endl;
     }
+    if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     qtview::QtHost host;
+    std::unique_ptr<script::ScriptRunner> runner;
+    if (commands != nullptr) {
+        host.SetInteractive(false);
+        runner = std::make_unique<script::ScriptRunner>(
+            host, host.answers(), nullptr, *commands,
+            [](const std::string& line) { std::cout << line << std::endl; },
+            [&host] { host.EndModalDialogs(); });
+        runner->Start(options.headless);
+    }
     transport::CSerialPort port(host);
     app::MainWindowServices services;
     services.port = &port;
@@ -58,7 +108,7 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options) {
     services.settingsPath = app::SettingsFilePath(platform::ExecutableDirectory());
     app::CRAZ6100SETApp tool(host, kUserEdition, options.diagnostic);
     tool.Run(options.orderText, std::move(services));
-    return 0;
+    return runner ? runner->ExitCode() : 0;
 }
 
 }  // namespace
@@ -80,5 +130,9 @@ int main(int argc, char** argv) {
         case tool::ToolAction::Run:
             break;
     }
-    return RunTool(argc, argv, options);
+    if (options.scriptPath.empty()) return RunTool(argc, argv, options, nullptr);
+    int exitCode = 0;
+    const std::optional<script::ParseResult> parsed = LoadScript(options, exitCode);
+    if (!parsed) return exitCode;
+    return RunTool(argc, argv, options, &parsed->commands);
 }

@@ -34,6 +34,7 @@ class ObservedHost final : public kit::Host {
     }
     int RunModal(kit::Dialog& d) override { return inner_.RunModal(d); }
     void DialogEnded(kit::Dialog& d) override { inner_.DialogEnded(d); }
+    kit::Dialog* ModalDialog() const override { return inner_.ModalDialog(); }
     kit::LocalTime LocalNow() const override { return inner_.LocalNow(); }
     std::int64_t UtcMilliseconds() const override { return inner_.UtcMilliseconds(); }
     std::int64_t TickMilliseconds() const override { return inner_.TickMilliseconds(); }

@@ -1,0 +1,52 @@
+#pragma once
+// The script language that drives the tool: one command a line, controls by id.
+//
+//   click ID | set ID TEXT | select ID N | select ID "TEXT" | wait MS
+//   wait-until ID "TEXT" [MS] | expect ID "TEXT" | print ID
+//   answer ok|yes|no|cancel | file PATH | file cancel | close ok|cancel | quit
+//
+// Blank lines and lines starting with '#' are skipped. TEXT may be quoted ("..." with \" and
+// \\ escapes); an unquoted TEXT is the rest of the line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace script {
+
+enum class Op {
+    Click,
+    Set,
+    SelectIndex,
+    SelectText,
+    Wait,
+    WaitUntil,
+    Expect,
+    Print,
+    Answer,
+    FileAnswer,
+    FileCancel,
+    Close,
+    Quit
+};
+
+struct Command {
+    Op op = Op::Quit;
+    int line = 0;  // 1-based line of the script
+    int id = 0;    // control id
+    std::string text;
+    int number = 0;  // index, milliseconds, or the answer / dialog result (kit::kId...)
+};
+
+struct ParseResult {
+    std::vector<Command> commands;
+    int errorLine = 0;  // 0: no error
+    std::string error;
+};
+
+// Default time limit of wait-until, in milliseconds.
+constexpr int kDefaultWaitUntilMs = 5000;
+
+ParseResult ParseScript(std::string_view text);
+
+}  // namespace script

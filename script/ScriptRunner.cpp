@@ -1,0 +1,219 @@
+#include "script/ScriptRunner.h"
+
+#include <algorithm>
+
+#include "script/ControlText.h"
+
+namespace script {
+namespace {
+
+std::string ButtonsText(unsigned type) {
+    switch (type & kit::box::kButtonMask) {
+        case kit::box::kOkCancel:
+            return "OK/Cancel";
+        case kit::box::kYesNo:
+            return "Yes/No";
+        case kit::box::kYesNoCancel:
+            return "Yes/No/Cancel";
+        default:
+            return "OK";
+    }
+}
+
+std::string AnswerText(int answer) {
+    switch (answer) {
+        case kit::kIdOk:
+            return "OK";
+        case kit::kIdCancel:
+            return "Cancel";
+        case kit::kIdYes:
+            return "Yes";
+        case kit::kIdNo:
+            return "No";
+        default:
+            return std::to_string(answer);
+    }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(kit::Host& host, kit::Answers& answers, kit::Dialog* mainWindow,
+                           std::vector<Command> commands,
+                           std::function<void(const std::string&)> print,
+                           std::function<void()> quitTool)
+    : host_(host),
+      answers_(answers),
+      mainWindow_(mainWindow),
+      commands_(std::move(commands)),
+      print_(std::move(print)),
+      quitTool_(std::move(quitTool)) {
+    answers_.SetBoxListener([this](const kit::BoxRecord& box) { PrintBox(box); });
+}
+
+ScriptRunner::~ScriptRunner() {
+    StopWaiting();
+    answers_.SetBoxListener(nullptr);
+}
+
+void ScriptRunner::Start(bool quitAtEnd) {
+    quitAtEnd_ = quitAtEnd;
+    PostStep();
+}
+
+void ScriptRunner::PostStep(unsigned delayMs) {
+    host_.Post(
+        nullptr, [this] { Step(); }, delayMs);
+}
+
+void ScriptRunner::PrintBox(const kit::BoxRecord& box) const {
+    print_("box: " + box.text + " (" + box.caption + "; " + ButtonsText(box.type) + ") -> " +
+           AnswerText(box.answer));
+}
+
+kit::Dialog* ScriptRunner::Topmost() const {
+    kit::Dialog* modal = host_.ModalDialog();
+    if (modal != nullptr && modal->HasWindow()) return modal;
+    return mainWindow_ != nullptr && mainWindow_->HasWindow() ? mainWindow_ : nullptr;
+}
+
+void ScriptRunner::Step() {
+    if (finished_) return;
+    if (next_ >= commands_.size()) {
+        if (quitAtEnd_) {
+            Finish(0);
+        } else {
+            finished_ = true;
+        }
+        return;
+    }
+    const Command& c = commands_[next_++];
+    // The next line is posted before this one runs: a click that opens a modal dialog returns
+    // only when the dialog closes, and the script must go on inside that dialog's loop.
+    if (Execute(c)) PostStep();
+}
+
+const kit::Control* ScriptRunner::Find(const Command& c) {
+    kit::Dialog* window = Topmost();
+    if (window == nullptr) {
+        Fail(c, "no window is open");
+        return nullptr;
+    }
+    if (!window->HasControl(c.id)) {
+        Fail(c, "no control " + std::to_string(c.id) + " in \"" + window->Title() + "\"");
+        return nullptr;
+    }
+    return &window->control(c.id);
+}
+
+// Runs one line; true when the next line follows at once.
+bool ScriptRunner::Execute(const Command& c) {
+    switch (c.op) {
+        case Op::Answer:
+            answers_.PushBox(c.number);
+            return true;
+        case Op::FileAnswer:
+            answers_.PushFile(c.text);
+            return true;
+        case Op::FileCancel:
+            answers_.PushFile(std::nullopt);
+            return true;
+        case Op::Wait:
+            PostStep(static_cast<unsigned>(c.number));
+            return false;
+        case Op::WaitUntil:
+            WaitUntil(c);
+            return false;
+        case Op::Quit:
+            Finish(exitCode_);
+            return false;
+        default:
+            break;
+    }
+    const kit::Control* control = Find(c);
+    if (control == nullptr) return false;
+    kit::Dialog& window = *Topmost();
+    const std::string seen = ControlText(*control);
+    switch (c.op) {
+        case Op::Print:
+            print_(std::to_string(c.id) + "=" + seen);
+            return true;
+        case Op::Expect:
+            if (seen == c.text) return true;
+            Fail(c, "expected \"" + c.text + "\", saw \"" + seen + "\"");
+            return false;
+        case Op::Close:
+            PostStep();
+            c.number == kit::kIdOk ? window.UserOk() : window.UserCancel();
+            return false;
+        default:
+            break;
+    }
+    int index = c.number;
+    if (c.op == Op::SelectText) {
+        const auto it = std::find(control->items.begin(), control->items.end(), c.text);
+        if (it == control->items.end()) {
+            Fail(c, "no item \"" + c.text + "\"");
+            return false;
+        }
+        index = static_cast<int>(it - control->items.begin());
+    }
+    PostStep();
+    const bool done = c.op == Op::Click ? window.UserClick(c.id)
+                      : c.op == Op::Set ? window.UserEdit(c.id, c.text)
+                                        : window.UserSelect(c.id, index);
+    if (!done) Fail(c, "control " + std::to_string(c.id) + " is hidden, disabled or refuses it");
+    return false;
+}
+
+void ScriptRunner::WaitUntil(const Command& c) {
+    const std::uint64_t generation = ++*waitGeneration_;
+    const auto check = [this, c] {
+        const kit::Dialog* window = Topmost();
+        if (window == nullptr || !window->HasControl(c.id)) return false;
+        return ControlText(window->control(c.id)).find(c.text) != std::string::npos;
+    };
+    if (check()) {
+        PostStep();
+        return;
+    }
+    // Watched on every change of a control, so that a status text that passes is seen.
+    const std::weak_ptr<std::uint64_t> current = waitGeneration_;
+    if (kit::Dialog* window = Topmost())
+        window->SetWatcher([this, check, current, generation](const kit::Control&) {
+            const auto live = current.lock();
+            if (!live || *live != generation || !check()) return;
+            StopWaiting();
+            PostStep();
+        });
+    host_.Post(
+        nullptr,
+        [this, c, current, generation] {
+            const auto live = current.lock();
+            if (!live || *live != generation) return;
+            StopWaiting();
+            const kit::Control* control = Find(c);
+            if (control == nullptr) return;
+            Fail(c, "waited " + std::to_string(c.number) + " ms for \"" + c.text + "\", saw \"" +
+                        ControlText(*control) + "\"");
+        },
+        static_cast<unsigned>(c.number));
+}
+
+void ScriptRunner::StopWaiting() {
+    ++*waitGeneration_;
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& what) {
+    print_("line " + std::to_string(c.line) + ": " + what);
+    Finish(1);
+}
+
+void ScriptRunner::Finish(int exitCode) {
+    if (finished_) return;
+    StopWaiting();
+    finished_ = true;
+    exitCode_ = exitCode;
+    quitTool_();
+}
+
+}  // namespace script

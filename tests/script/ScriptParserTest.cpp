@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "kit/Types.h"
+#include "script/ScriptParser.h"
+
+namespace {
+
+using script::Op;
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    const struct {
+        const char* line;
+        Op op;
+        int id;
+        const char* text;
+        int number;
+    } cases[] = {
+        {"click 1093", Op::Click, 1093, "", 0},
+        {"  set 1011 12 34 ", Op::Set, 1011, "12 34", 0},
+        {"set 1011 \"a \\\"b\\\"\"", Op::Set, 1011, "a \"b\"", 0},
+        {"set 1011", Op::Set, 1011, "", 0},
+        {"select 1013 3", Op::SelectIndex, 1013, "3", 3},
+        {"select 1013 \"9600\"", Op::SelectText, 1013, "9600", 0},
+        {"select 1079 ModBus RTU", Op::SelectText, 1079, "ModBus RTU", 0},
+        {"wait 300", Op::Wait, 0, "", 300},
+        {"wait-until 1075 \"读模块参数成功！\"", Op::WaitUntil, 1075, "读模块参数成功！",
+         script::kDefaultWaitUntilMs},
+        {"wait-until 1010 RAZ6100 800", Op::WaitUntil, 1010, "RAZ6100", 800},
+        {"expect 1011 \"1\"", Op::Expect, 1011, "1", script::kDefaultWaitUntilMs},
+        {"print 1000", Op::Print, 1000, "", 0},
+        {"answer yes", Op::Answer, 0, "", kit::kIdYes},
+        {"answer cancel", Op::Answer, 0, "", kit::kIdCancel},
+        {"file /tmp/a b.BIN", Op::FileAnswer, 0, "/tmp/a b.BIN", 0},
+        {"file cancel", Op::FileCancel, 0, "cancel", 0},
+        {"close ok", Op::Close, 0, "", kit::kIdOk},
+        {"quit", Op::Quit, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const script::ParseResult result = script::ParseScript(c.line);
+        ASSERT_EQ(result.errorLine, 0) << result.error;
+        ASSERT_EQ(result.commands.size(), 1U);
+        const script::Command& command = result.commands[0];
+        EXPECT_EQ(command.op, c.op);
+        EXPECT_EQ(command.id, c.id);
+        EXPECT_EQ(command.text, c.text);
+        EXPECT_EQ(command.number, c.number);
+        EXPECT_EQ(command.line, 1);
+    }
+}
+
+TEST(ScriptParser, RefusesBadLinesWithTheirNumber) {
+    const char* const bad[] = {
+        "clik 1093",
+        "click",
+        "click abc",
+        "click 1093 now",
+        "set x y",
+        "select 1013",
+        "wait",
+        "wait -5",
+        "wait-until 1075",
+        "wait-until 1075 \"x\" soon",
+        "expect 1011 \"open",
+        "answer maybe",
+        "close yes",
+        "file",
+        "quit now",
+    };
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        const std::string text = std::string("# first\n\nprint 1000\n") + line + "\nquit\n";
+        const script::ParseResult result = script::ParseScript(text);
+        EXPECT_EQ(result.errorLine, 4);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_TRUE(result.commands.empty());
+    }
+}
+
+TEST(ScriptParser, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
+    const script::ParseResult result =
+        script::ParseScript("# a comment\r\n\r\n   # indented\r\nclick 1093\r\n\r\nquit");
+    ASSERT_EQ(result.commands.size(), 2U);
+    EXPECT_EQ(result.commands[0].line, 4);
+    EXPECT_EQ(result.commands[1].line, 6);
+    EXPECT_TRUE(script::ParseScript("").commands.empty());
+}
+
+}  // namespace
