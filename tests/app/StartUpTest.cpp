@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/MainWindowFixture.h"
 #include "app/SettingsFile.h"
+#include "tests/support/MainWindowFixture.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/TextProgressCtrl.h"
 
