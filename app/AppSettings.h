@@ -2,11 +2,16 @@
 // Process-wide settings record and the production order record. The application object owns
 // one of each and hands them to the windows that read them.
 
+#include <cstdint>
 #include <string>
 
 #include "app/BuildInfo.h"
 
 namespace app {
+
+// The guard value agreed with the module's firmware for the long restore request (0x96): its
+// bytes 2 and 3, high byte first. The settings file may replace it (key `restoreguard`).
+constexpr std::uint16_t kDefaultRestoreGuard = 0xA55A;
 
 struct AppSettings {
     int buildNumber = kBuildNumber;
@@ -16,6 +21,8 @@ struct AppSettings {
     std::string vip;  // instrument for the other two measurement kinds
     // Step of the production workflow that follows an automatic upgrade (0, 2, 3, 4, 5, 255).
     int workflowState = 0;
+    // Bytes 2 and 3 of the long restore request, high byte first.
+    std::uint16_t restoreGuard = kDefaultRestoreGuard;
 };
 
 struct OrderContext {

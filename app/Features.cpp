@@ -1,9 +1,18 @@
 #include "app/MainWindow.h"
+#include "module/io/IoPanel.h"
+#include "module/maintenance/MaintenanceFeature.h"
+#include "module/parameters/ParameterBlockFeature.h"
+#include "pages/restore/RestoreSelectedFeature.h"
 
 namespace app {
 
-std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext&) {
-    return {};
+std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context) {
+    std::vector<std::unique_ptr<Feature>> features;
+    features.push_back(std::make_unique<module::IoPanel>(context));
+    features.push_back(std::make_unique<module::MaintenanceFeature>(context));
+    features.push_back(std::make_unique<module::ParameterBlockFeature>(context));
+    features.push_back(std::make_unique<pages::RestoreSelectedFeature>(context));
+    return features;
 }
 
 }  // namespace app

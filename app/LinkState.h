@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ModuleState.h"
 #include "link/SerialLink.h"
 #include "link/SerialQueue.h"
 
@@ -36,7 +37,8 @@ struct LinkState {
     unsigned errorCount = 0;  // reply time-outs since the module was selected
     int pendingOperation = 0;
     bool calibrationMode = false;
-    int moduleKind = 0;  // 1 MXLW6100, 0 RAZ6100
+    int moduleKind = 0;       // 1 MXLW6100, 0 RAZ6100
+    ModuleState moduleState;  // modes, versions, calibration points and I/O image
 
     bool deviceVersionCheckPending = false;
     bool upgradeActive = false;

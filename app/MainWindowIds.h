@@ -53,6 +53,11 @@ constexpr int kRunLedTest = 1132;
 constexpr int kForceRun = 1170;
 constexpr int kBackupParameters = 1172;
 constexpr int kRestoreParameters = 1171;
+constexpr int kClearProgram = 1129;
+constexpr int kRestoreDefaults = 1327;
+constexpr int kRestoreSelected = 1356;
+constexpr int kLedBoardDetectOn = 1128;
+constexpr int kLedBoardDetectOff = 1130;
 
 // Bottom buttons
 constexpr int kSaveParameters = 1122;

@@ -27,6 +27,26 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& e
     return true;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Exactly four hexadecimal digits, high byte first; any other text leaves `guard` as it was,
+// since a guess would make every restore of selected groups fail.
+void ReadRestoreGuard(std::string_view value, std::uint16_t& guard) {
+    if (value.size() != 4) return;
+    unsigned result = 0;
+    for (char c : value) {
+        const int digit = HexDigit(c);
+        if (digit < 0) return;
+        result = result * 16 + static_cast<unsigned>(digit);
+    }
+    guard = static_cast<std::uint16_t>(result);
+}
+
 void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limits, int& key) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
@@ -47,6 +67,8 @@ void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limit
         limits.devicesimpleup = LeadingInteger(value);
     } else if (name == "devicesimpledown") {
         limits.devicesimpledown = LeadingInteger(value);
+    } else if (name == "restoreguard") {
+        ReadRestoreGuard(value, settings.restoreGuard);
     }
 }
 

@@ -1,5 +1,12 @@
 #pragma once
 // The settings file "VOD6100.spi" beside the executable: key=value lines in code page 936.
+//
+// Keys: `key` (build number, decimal), `mip` and `vip` (instrument hosts), `deviceup`,
+// `devicedown`, `devicesimpleup`, `devicesimpledown` (device-version limits, decimal) and
+// `restoreguard`: the two guard bytes of the long restore request as four hexadecimal digits,
+// high byte first (for example "restoreguard=A55A"). Without a valid `restoreguard` line the
+// agreed value kDefaultRestoreGuard stays. Unknown keys are ignored, so files written for
+// older or newer builds still load.
 
 #include <functional>
 #include <string>

@@ -181,14 +181,21 @@ void Dialog::SetPosition(int id, int position) {
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {
-    DataExchange dx(*this, saveAndValidate);
-    DoDataExchange(dx);
-    return !dx.Failed();
+    return Exchange(saveAndValidate, false);
 }
 
 bool Dialog::UpdateDataSilently() {
-    DataExchange dx(*this, true, true);
+    return Exchange(true, true);
+}
+
+bool Dialog::Exchange(bool saving, bool quiet) {
+    // Controls changed by the transfer notify nobody, as the framework this replaces does:
+    // a handler must not run halfway through a transfer.
+    const bool outer = !exchanging_;
+    exchanging_ = true;
+    DataExchange dx(*this, saving, quiet);
     DoDataExchange(dx);
+    if (outer) exchanging_ = false;
     return !dx.Failed();
 }
 
@@ -306,7 +313,7 @@ LResult Dialog::DispatchMessage(unsigned message, WParam w, LParam l) {
 }
 
 void Dialog::RouteNotify(Notify notify, int id) {
-    if (!HasWindow()) return;
+    if (!HasWindow() || exchanging_) return;
     const auto it = handlers_.find({notify, id});
     if (it != handlers_.end()) it->second();
 }

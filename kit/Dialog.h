@@ -175,6 +175,7 @@ class Dialog {
     void DetachModels();
     void Changed(const Control& c);
     void RouteNotify(Notify notify, int id);
+    bool Exchange(bool saving, bool quiet);
     bool Usable(int id) const;
     void SelectRadio(int id);
 
@@ -190,6 +191,7 @@ class Dialog {
     std::function<void(const Control&)> watcher_;
     bool created_ = false;
     bool ended_ = false;
+    bool exchanging_ = false;
     int result_ = 0;
 };
 

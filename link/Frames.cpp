@@ -48,6 +48,35 @@ Frame BootVersionRead() {
     return BuildFrame(0, fn::kBootVersion);
 }
 
+Frame OutputImageWrite(std::uint8_t address, std::uint16_t outputs0, std::uint16_t outputs1,
+                       std::uint16_t aq0Value, std::uint16_t aq1Value) {
+    constexpr std::uint16_t kOutputWords = 4;
+    std::vector<std::uint8_t> payload = {static_cast<std::uint8_t>(kIoImageRegister >> 8),
+                                         static_cast<std::uint8_t>(kIoImageRegister & 0xFFU), 0x00,
+                                         kOutputWords, kOutputWords * 2};
+    for (const std::uint16_t word : {outputs0, outputs1, aq0Value, aq1Value}) {
+        payload.push_back(static_cast<std::uint8_t>(word >> 8));
+        payload.push_back(static_cast<std::uint8_t>(word & 0xFFU));
+    }
+    return BuildFrame(address, fn::kWriteRegisters, payload);
+}
+
+Frame AqPointOutput(std::uint8_t address, std::uint8_t channel, std::uint8_t point) {
+    const std::uint8_t payload[] = {0x00, channel, 0x00, point};
+    return BuildFrame(address, fn::kAqPoint, payload);
+}
+
+Frame AqCalibrationValue(std::uint8_t address, std::uint8_t channel, std::uint8_t item,
+                         std::uint16_t value) {
+    const std::uint8_t payload[] = {0x00,
+                                    channel,
+                                    0x00,
+                                    item,
+                                    static_cast<std::uint8_t>(value >> 8),
+                                    static_cast<std::uint8_t>(value & 0xFFU)};
+    return BuildFrame(address, fn::kAqPoint, payload);
+}
+
 Frame HardwareVersionRequest() {
     Frame frame = {0x55, 0x55, 0x15, 0x00, 0x00, 0xAA, 0xAA};
     // The two check bytes are the CRC of the single byte 0x15, in wire order.

@@ -66,6 +66,22 @@ Frame ParameterRead(std::uint8_t address);
 Frame ClockRead(std::uint8_t address);
 Frame BootVersionRead();  // always to address 0
 
+// Output image write (0x10): outputs 0, outputs 1, AQ0 value and AQ1 value as four
+// big-endian words to registers 0x2714 to 0x2717.
+Frame OutputImageWrite(std::uint8_t address, std::uint16_t outputs0, std::uint16_t outputs1,
+                       std::uint16_t aq0Value, std::uint16_t aq1Value);
+
+// AQ point (0x02): drives analogue output `channel` (0 AQ0, 1 AQ1) to `point` (0 zero,
+// 1 full scale).
+Frame AqPointOutput(std::uint8_t address, std::uint8_t channel, std::uint8_t point);
+
+// AQ calibration value (0x02): stores `value` as the zero (kAqZeroValue) or full-scale
+// (kAqFullValue) calibration point of `channel`.
+constexpr std::uint8_t kAqZeroValue = 0x10;
+constexpr std::uint8_t kAqFullValue = 0x11;
+Frame AqCalibrationValue(std::uint8_t address, std::uint8_t channel, std::uint8_t item,
+                         std::uint16_t value);
+
 // The fixed hardware-version request: 55 55 15 7E 8F AA AA.
 Frame HardwareVersionRequest();
 

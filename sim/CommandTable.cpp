@@ -7,11 +7,25 @@ namespace sim {
 namespace {
 
 constexpr std::array kCommands{
+    Command{0x02, &AqPoint, Firmware::Application, false},
     Command{0x03, &ReadHoldingRegisters, Firmware::Application, false},
+    Command{0x10, &WriteHoldingRegisters, Firmware::Application, false},
     Command{0x11, &Identify, Firmware::Both, true},
+    Command{0x7A, &WriteClock, Firmware::Application, false},
     Command{0x7B, &ReadClock, Firmware::Application, false},
+    Command{0x7C, &RunLedTest, Firmware::Application, false},
+    Command{0x7E, &WriteParameterBlock, Firmware::Application, false},
     Command{0x7F, &ReadParameterBlock, Firmware::Application, false},
+    Command{0x82, &ClearProgram, Firmware::Application, false},
+    Command{0x83, &LedBoardDetection, Firmware::Application, false},
     Command{0x87, &ReadBootLoaderVersion, Firmware::Both, true},
+    Command{0x88, &ForceRun, Firmware::Application, true},
+    Command{0x91, &WriteHardwareIdentity, Firmware::Application, true},
+    Command{0x92, &RestoreDefaults, Firmware::Application, false},
+    Command{0x95, &SaveParameters, Firmware::Application, false},
+    Command{0x96, &RestoreParameters, Firmware::Application, false},
+    Command{0xA0, &HighSpeedStart, Firmware::Application, false},
+    Command{0xA1, &HighSpeedValues, Firmware::Application, false},
 };
 
 }  // namespace

@@ -41,4 +41,24 @@ Reply ReadHoldingRegisters(ModuleState& state, std::span<const std::uint8_t> pay
 Reply ReadClock(ModuleState& state, std::span<const std::uint8_t> payload);             // 0x7B
 Reply ReadParameterBlock(ModuleState& state, std::span<const std::uint8_t> payload);    // 0x7F
 
+// Parameter and identity writes (ParameterCommands.cpp).
+Reply WriteParameterBlock(ModuleState& state, std::span<const std::uint8_t> payload);    // 0x7E
+Reply WriteHardwareIdentity(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x91
+
+// I/O panel requests (IoCommands.cpp).
+Reply AqPoint(ModuleState& state, std::span<const std::uint8_t> payload);                // 0x02
+Reply WriteHoldingRegisters(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x10
+Reply HighSpeedStart(ModuleState& state, std::span<const std::uint8_t> payload);         // 0xA0
+Reply HighSpeedValues(ModuleState& state, std::span<const std::uint8_t> payload);        // 0xA1
+
+// Maintenance requests (MaintenanceCommands.cpp).
+Reply WriteClock(ModuleState& state, std::span<const std::uint8_t> payload);         // 0x7A
+Reply RunLedTest(ModuleState& state, std::span<const std::uint8_t> payload);         // 0x7C
+Reply ClearProgram(ModuleState& state, std::span<const std::uint8_t> payload);       // 0x82
+Reply LedBoardDetection(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x83
+Reply ForceRun(ModuleState& state, std::span<const std::uint8_t> payload);           // 0x88
+Reply RestoreDefaults(ModuleState& state, std::span<const std::uint8_t> payload);    // 0x92
+Reply SaveParameters(ModuleState& state, std::span<const std::uint8_t> payload);     // 0x95
+Reply RestoreParameters(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x96
+
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "sim/Commands.h"
+#include "sim/ModuleClock.h"
 
 namespace sim {
 namespace {
@@ -49,7 +50,7 @@ Reply ReadHoldingRegisters(ModuleState& state, std::span<const std::uint8_t> pay
 
 // Year big-endian, then month, day, hour, minute, second and weekday.
 Reply ReadClock(ModuleState& state, std::span<const std::uint8_t>) {
-    const ClockState& c = state.clock;
+    const ClockState c = ClockReading(state);
     const std::array<std::uint8_t, 8> payload{static_cast<std::uint8_t>(c.year >> 8),
                                               static_cast<std::uint8_t>(c.year & 0xFFU),
                                               c.month,

@@ -7,6 +7,18 @@
 
 namespace sim {
 
+// The high-speed inputs and outputs as the tool last started, stopped and set them.
+struct HighSpeedState {
+    bool di20 = false;  // inputs counting
+    bool di21 = false;
+    bool di22 = false;
+    bool di23 = false;
+    bool q00 = false;  // outputs running
+    bool q01 = false;
+    std::uint16_t q00Value = 0;  // output values
+    std::uint16_t q01Value = 0;
+};
+
 struct IoImage {
     static constexpr int kInputs = 24;   // I00 to I23
     static constexpr int kOutputs = 21;  // Q00 to Q15, AQ0 and AQ1 as outputs, Q18 to Q20
@@ -22,6 +34,10 @@ struct IoImage {
     std::uint16_t di22Count = 0;
     std::uint16_t di23Count = 0;
     std::uint8_t batteryTenths = 36;  // battery voltage in 0.1 V
+    HighSpeedState highSpeed;         // 0xA0 starts and stops, 0xA1 sets the values
+    // The calibration point each analogue output was last driven to by 0x02 (0 zero, 1 full
+    // scale); -1 while none was.
+    std::array<int, 2> aqDrivenPoint{-1, -1};
 
     // Input `index` (0 to 23) and output `index` (0 to 20, numbered as the bits above run);
     // indices out of range are ignored and read as off.

@@ -36,7 +36,9 @@ void DeliverBlocks(kit::Dialog& owner, const std::vector<std::uint8_t>& reply,
 }  // namespace
 
 LinkedPort::LinkedPort(kit::Host& host, Module& module, int portNumber)
-    : host_(host), module_(module), portNumber_(portNumber) {}
+    : host_(host), module_(module), portNumber_(portNumber) {
+    module_.SetTimeSource([&host] { return host.TickMilliseconds(); });
+}
 
 bool LinkedPort::OpenPort(kit::Dialog& owner, int port, const devlink::LineSettings& line,
                           std::uint32_t, int writeBufferSize) {
@@ -81,7 +83,7 @@ void LinkedPort::PostReply(std::vector<std::uint8_t> reply) {
         [owner, session, expected, reply = std::move(reply)] {
             DeliverBlocks(*owner, reply, session, expected);
         },
-        module_.faults().replyDelayMs);
+        module_.ReplyDelayMs());
 }
 
 }  // namespace sim

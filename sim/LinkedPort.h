@@ -18,7 +18,8 @@ namespace sim {
 
 class LinkedPort final : public devlink::SerialLink {
   public:
-    // The port answers to "COM<portNumber>" only. Host and module must outlive it.
+    // The port answers to "COM<portNumber>" only. Host and module must outlive it. The
+    // module's clock runs with the host's tick from now on.
     LinkedPort(kit::Host& host, Module& module, int portNumber);
 
     void SetReadMode(devlink::ReadMode mode) override { readMode_ = mode; }

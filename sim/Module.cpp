@@ -2,6 +2,7 @@
 
 #include "link/Crc.h"
 #include "sim/Commands.h"
+#include "sim/ModuleClock.h"
 
 namespace sim {
 namespace {
@@ -16,10 +17,24 @@ Module::Module(Model model, std::uint8_t address) {
     state_.address = address;
     state_.parameters.SetSoftAddress(address);
     state_.parameters.SetHardwareAddress(address);
+    // The module leaves the factory with its backup copy written.
+    state_.maintenance.factoryParameters = state_.parameters;
+    state_.maintenance.savedParameters = state_.parameters;
+}
+
+void Module::SetClock(const ClockState& time) {
+    state_.nowMs = Now();
+    SetClockReading(state_, time);
+}
+
+ClockState Module::ClockNow() const {
+    return AdvanceClock(state_.clock, Now() - state_.clockSetAtMs);
 }
 
 std::vector<std::uint8_t> Module::Handle(std::span<const std::uint8_t> request) {
     Log(request);
+    state_.nowMs = Now();
+    state_.answerDelayMs = 0;
     if (StoppedByFault()) return {};
     std::vector<std::uint8_t> reply = Answer(request);
     if (reply.empty()) return reply;

@@ -10,9 +10,11 @@
 // The user program answers every known function; the boot loader only its own requests
 // (the identify poll, in its 5-byte form, and the boot-loader version).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -56,13 +58,30 @@ class Module {
     // The text of the hardware-version answer (ASCII, sent zero-terminated).
     void SetHardwareVersion(std::string text) { state_.hardwareVersion = std::move(text); }
     const std::string& hardwareVersion() const { return state_.hardwareVersion; }
+    // The device number as the last 0x91 request wrote it (16 ASCII characters).
+    const std::string& deviceNumber() const { return state_.deviceNumber; }
+    // Per analogue output, the calibration points of the analogue mode it is not in.
+    std::array<AqPoints, 2>& otherModeAqPoints() { return state_.otherModeAqPoints; }
 
     ParameterBlock& parameters() { return state_.parameters; }
     const ParameterBlock& parameters() const { return state_.parameters; }
     IoImage& io() { return state_.io; }
     const IoImage& io() const { return state_.io; }
+    // The clock's reading when it was last set; it runs on from there with the time source.
     ClockState& clock() { return state_.clock; }
     const ClockState& clock() const { return state_.clock; }
+    // Sets the clock to `time` from the time source's present reading on.
+    void SetClock(const ClockState& time);
+    // The clock's reading now.
+    ClockState ClockNow() const;
+    // Milliseconds from any fixed start (the virtual host's tick, a steady clock). Without a
+    // source the time stands at 0 and the clock does not run, so that answers do not depend on
+    // how long a test takes. Called once per request, from the thread that hands it over.
+    void SetTimeSource(std::function<std::int64_t()> source) { timeSource_ = std::move(source); }
+
+    // Restore settings, factory and backup copies, other parameter groups, run and LED states.
+    MaintenanceState& maintenance() { return state_.maintenance; }
+    const MaintenanceState& maintenance() const { return state_.maintenance; }
 
     // The module's own line settings; a linked port delivers nothing when the PC's differ.
     void SetLine(const devlink::LineSettings& line) { line_ = line; }
@@ -70,6 +89,9 @@ class Module {
 
     Faults& faults() { return faults_; }
     const Faults& faults() const { return faults_; }
+    // Time from the last request to its answer: the reply delay, plus the time the command
+    // takes (restoring the defaults).
+    unsigned ReplyDelayMs() const { return faults_.replyDelayMs + state_.answerDelayMs; }
 
     // The last kLogLimit frames received, oldest first, whether answered or not.
     static constexpr std::size_t kLogLimit = 1000;
@@ -83,10 +105,12 @@ class Module {
     bool StoppedByFault() const;
     std::vector<std::uint8_t> Answer(std::span<const std::uint8_t> request);
     bool Takes(const Command& command, std::uint8_t address) const;
+    std::int64_t Now() const { return timeSource_ ? timeSource_() : 0; }
 
     ModuleState state_;
     devlink::LineSettings line_;
     Faults faults_;
+    std::function<std::int64_t()> timeSource_;
     std::deque<std::vector<std::uint8_t>> received_;
     std::size_t receivedCount_ = 0;
     std::size_t answeredCount_ = 0;

@@ -2,18 +2,20 @@
 // Everything a simulated module remembers and answers from: identity, versions, parameter
 // block, I/O image and clock.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "sim/IoImage.h"
+#include "sim/MaintenanceState.h"
 #include "sim/ParameterBlock.h"
 
 namespace sim {
 
 enum class Model { RAZ6100, MXLW6100 };
 
-// The module's real-time clock. It does not run: it keeps the time it was last given, so
-// that answers are the same however long a test takes.
+// A reading of the module's real-time clock (the clock runs with the module's time source:
+// see ModuleClock.h).
 struct ClockState {
     std::uint16_t year = 2026;
     std::uint8_t month = 1;
@@ -24,6 +26,12 @@ struct ClockState {
     std::uint8_t weekday = 1;  // 1 Monday to 7 Sunday
 };
 
+// Calibration points of one analogue output in one analogue mode.
+struct AqPoints {
+    std::uint16_t zero = 0;
+    std::uint16_t full = 0;
+};
+
 struct ModuleState {
     Model model = Model::RAZ6100;
     std::uint8_t address = 1;
@@ -31,9 +39,17 @@ struct ModuleState {
     std::uint8_t bootLoaderVersion = 0x21;  // high half major, low half minor
     std::uint16_t deviceVersion = 0x5006;   // shown by the tool as V5006
     std::string hardwareVersion = "6100HW2120250618";
+    std::string deviceNumber = "0090202506181234";  // written with the hardware version (0x91)
+    // Per analogue output, the calibration points of the analogue mode it is not in (the
+    // parameter block carries those of its present mode): 4 mA and 20 mA, times 250.
+    std::array<AqPoints, 2> otherModeAqPoints{{{1000, 5000}, {1000, 5000}}};
     ParameterBlock parameters;
     IoImage io;
-    ClockState clock;
+    ClockState clock;               // the clock's reading at clockSetAtMs
+    std::int64_t clockSetAtMs = 0;  // time source when the clock was last set
+    std::int64_t nowMs = 0;         // time source when the request being answered arrived
+    unsigned answerDelayMs = 0;     // time the answer being built takes; set by its handler
+    MaintenanceState maintenance;
 };
 
 }  // namespace sim

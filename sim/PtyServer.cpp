@@ -85,7 +85,7 @@ void PtyServer::Answer(const std::vector<std::uint8_t>& request) {
     if (request.empty()) return;
     const std::vector<std::uint8_t> reply = module_.Handle(request);
     if (reply.empty()) return;
-    SleepUnlessStopped(milliseconds{module_.faults().replyDelayMs});
+    SleepUnlessStopped(milliseconds{module_.ReplyDelayMs()});
     if (!stopRequested_()) Send(reply);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/BuildInfo.h"
 #include "apps/sim/SimOptions.h"
+#include "platform/Clock.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/StopSignal.h"
 #include "sim/PtyServer.h"
@@ -20,6 +21,7 @@ int Serve(const simapp::SimOptions& options) {
     platform::CatchStopSignals();
     sim::Module module(options.model, options.address);
     simapp::ApplyOptions(options, module);
+    module.SetTimeSource(platform::TickMilliseconds);  // the module's clock runs in real time
     try {
         platform::PseudoTerminal terminal;
         // The first line is the entry alone, for scripts and tests to read.

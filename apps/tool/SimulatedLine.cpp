@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/SerialPorts.h"
 #include "sim/PtyServer.h"
 
@@ -33,6 +34,7 @@ void PutFirstInPortMap(int number, const std::string& device) {
 
 SimulatedLine::SimulatedLine() : module_(sim::Model::RAZ6100, 1), comNumber_(FreeComNumber()) {
     PutFirstInPortMap(comNumber_, terminal_.SlavePath());
+    module_.SetTimeSource(platform::TickMilliseconds);  // the module's clock runs in real time
     server_ = std::thread([this] {
         sim::PtyServerOptions options;
         options.endOnHangUp = false;  // the tool reopens the line whenever it changes speed

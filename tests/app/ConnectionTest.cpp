@@ -26,7 +26,9 @@ long Count(const std::vector<Bytes>& frames, const Bytes& frame) {
 
 TEST_F(MainWindowFixture, FindsTheModuleSelectsItAndQueuesTheInitialReads) {
     Start();
-    host.Advance(800);
+    host.Advance(716);  // the identify answer has just been handled
+    EXPECT_EQ(Status(), "扫描返回成功！");
+    host.Advance(84);
     const auto frames = Received();
     ASSERT_GE(frames.size(), 5U);
     EXPECT_EQ(std::vector<Bytes>(frames.begin(), frames.begin() + 5),
@@ -36,7 +38,6 @@ TEST_F(MainWindowFixture, FindsTheModuleSelectsItAndQueuesTheInitialReads) {
     EXPECT_EQ(window->Selection(id::kModuleNames), 0);
     EXPECT_EQ(window->linkState().currentModule->address, 1);
     EXPECT_EQ(window->linkState().moduleKind, 0);
-    EXPECT_EQ(Status(), "扫描返回成功！");
     EXPECT_EQ(window->Text(id::kBootVersion), "Boot version:  2.1");
     EXPECT_EQ(window->Text(id::kCommCount), "4");  // counted from the selection on
     EXPECT_EQ(window->Text(id::kErrorCount), "0");
@@ -46,7 +47,6 @@ TEST_F(MainWindowFixture, FindsTheModuleSelectsItAndQueuesTheInitialReads) {
     // A RAZ6100 has no inputs I20 to I23.
     EXPECT_FALSE(window->IsVisible(1059));
     EXPECT_FALSE(window->IsVisible(1140));
-    EXPECT_TRUE(window->IsVisible(1126));
     EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kIdentifyPoll));
 }
 

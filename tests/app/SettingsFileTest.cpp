@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@ TEST(SettingsFile, LinesKeysAndValuesFollowTheFileRules) {
         std::string text;
         int deviceup;
         std::string mip;
+        std::uint16_t restoreGuard = app::kDefaultRestoreGuard;
     } cases[] = {
         {"CR LF", key + "\r\ndeviceup=500\r\ndevicesimpleup=9\r\nmip=10.0.0.1\r\n", 500,
          "10.0.0.1"},
@@ -49,12 +51,19 @@ TEST(SettingsFile, LinesKeysAndValuesFollowTheFileRules) {
          key + "\nDeviceup=4\n deviceup=4\ndeviceup= 12x\ndevicesimpleup=9", 12, ""},
         {"not a number gives 0 then zero-limit error", key + "\ndeviceup=abc\ndevicesimpleup=9", 0,
          ""},
+        {"restoreguard: four hex digits, high byte first, either case",
+         key + "\nrestoreguard=12aB\ndeviceup=5\ndevicesimpleup=9", 5, "", 0x12AB},
+        {"restoreguard: anything but four hex digits keeps the value before",
+         key + "\nrestoreguard=5AA5\nrestoreguard=5A5\nrestoreguard= 5A5\nrestoreguard=0x5A\n"
+               "restoreguard=5AA5A\nrestoreguard=G000\ndeviceup=5\ndevicesimpleup=9",
+         5, "", 0x5AA5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Loaded l = LoadText(c.text);
         EXPECT_EQ(l.limits.deviceup, c.deviceup);
         EXPECT_EQ(l.settings.mip, c.mip);
+        EXPECT_EQ(l.settings.restoreGuard, c.restoreGuard);
         EXPECT_EQ(l.limits.limitsLoaded, c.deviceup != 0);
         EXPECT_EQ(l.errors.size(), c.deviceup != 0 ? 0U : 1U);
     }
@@ -84,13 +93,14 @@ TEST(SettingsFile, KeyMismatchAndZeroLimitsKeepTheValuesReadButFailTheLimits) {
 }
 
 TEST(SettingsFile, UserEditionNeverReadsTheFileAndAcceptsEveryVersion) {
-    const Loaded l = LoadText("key=1\ndeviceup=5\nmip=x", true);
+    const Loaded l = LoadText("key=1\ndeviceup=5\nmip=x\nrestoreguard=1234", true);
     EXPECT_TRUE(l.errors.empty());
     EXPECT_TRUE(l.limits.limitsLoaded);
     EXPECT_EQ(l.limits.deviceup, 32767);
     EXPECT_EQ(l.limits.devicesimpleup, 32767);
     EXPECT_EQ(l.limits.devicedown, 0);
     EXPECT_EQ(l.settings.mip, "");
+    EXPECT_EQ(l.settings.restoreGuard, 0xA55A);
 }
 
 TEST(SettingsFile, AMissingFileShowsTheSystemTextAndLeavesTheLimitsUnloaded) {

@@ -44,6 +44,13 @@ TEST_F(DialogTest, CodeChangesNotifyOnlyWhereWindowsDoes) {
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"edit x"}));
 }
 
+TEST_F(DialogTest, ATransferNotifiesNoHandler) {
+    dialog.text = "shown by a transfer";
+    EXPECT_TRUE(dialog.UpdateData(false));
+    EXPECT_EQ(dialog.Text(kittest::kEdit), "shown by a transfer");
+    EXPECT_TRUE(dialog.events.empty());
+}
+
 TEST_F(DialogTest, RadioButtonsAreExclusiveWithinTheirGroup) {
     dialog.UserClick(kittest::kRadioC);
     dialog.UserClick(kittest::kRadioA);

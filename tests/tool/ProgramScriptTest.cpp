@@ -35,12 +35,14 @@ Outcome RunScript(const std::string& script, const std::string& options) {
 TEST(ProgramScript, FindsTheSimulatedModuleAndReportsWhatItSees) {
     const Outcome o = RunScript(
         "wait-until 1010 \"RAZ6100\"\n"
+        "click 1093\n"
+        "wait-until 1075 \"读模块参数成功！\"\n"
         "print 1010\n"
-        "expect 1075 \"扫描返回成功！\"\n"
+        "print 1011\n"
         "quit\n",
         "--headless --simulate");
     EXPECT_EQ(o.exitCode, 0);
-    EXPECT_EQ(o.output, "1010=RAZ6100\n");
+    EXPECT_EQ(o.output, "1010=RAZ6100\n1011=1\n");
 }
 
 TEST(ProgramScript, ExitCodesTellFailedChecksFromScriptsThatDoNotParse) {
