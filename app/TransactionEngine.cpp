@@ -10,6 +10,7 @@
 #include "link/Frames.h"
 #include "link/Reply.h"
 #include "link/Tags.h"
+#include "platform/Log.h"
 #include "widgets/TextProgressCtrl.h"
 
 namespace app {
@@ -54,7 +55,7 @@ void TransactionEngine::OpenLink() {
     devlink::LineSettings line;
     line.baud = baudIndex >= 0 ? kPcBauds[baudIndex] : kPcBauds[kBaud9600Index];
     if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) {
-        window_.MessageBox("打开串口失败！");
+        ReportOpenFailure();
         return;
     }
     port_.StartReader();
@@ -62,6 +63,23 @@ void TransactionEngine::OpenLink() {
     window_.SetTimer(timer::kIdentifyPoll, 700);
     window_.Enable(id::kSetEnd, false);
     window_.SetTimer(timer::kSend, 10);
+}
+
+void TransactionEngine::ReportOpenFailure() {
+    const devlink::OpenFailure failure = port_.LastOpenFailure();
+    if (!failure.reason.empty()) {
+        // On Linux a serial device belongs to the group dialout; the fix is the user's.
+        const std::string status =
+            failure.accessDenied
+                ? "打开串口失败：" + failure.reason +
+                      "。没有访问串口的权限：请把用户加入 dialout 组（sudo usermod -aG dialout "
+                      "用户名），重新登录后再试"
+                : "打开串口失败：" + failure.reason;
+        platform::Log("link", status);
+        fields_.status = status;
+        window_.SetText(id::kStatusLine, status);
+    }
+    window_.MessageBox("打开串口失败！");
 }
 
 void TransactionEngine::StopLink() {

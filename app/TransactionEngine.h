@@ -37,6 +37,7 @@ class TransactionEngine {
     kit::LResult OnPortData(kit::WParam w, kit::LParam l);
 
   private:
+    void ReportOpenFailure();
     bool HandleMarker(int tag);
     void ShowBeforeSending(int tag);
     void Send(const devlink::CRealData& head);

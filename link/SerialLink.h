@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "kit/Types.h"
 
@@ -47,6 +48,12 @@ struct LineSettings {
     int stopBits = 1;
 };
 
+// Why the last OpenPort failed: the system's text, and whether the user lacks the rights.
+struct OpenFailure {
+    std::string reason;
+    bool accessDenied = false;
+};
+
 class SerialLink {
   public:
     virtual ~SerialLink() = default;
@@ -64,6 +71,8 @@ class SerialLink {
     virtual bool QueueWrite(std::span<const std::uint8_t> bytes) = 0;
     // Asks the reader to close the port and end; returns at once.
     virtual void RequestStop() = 0;
+    // After a failed OpenPort: why, when the port can tell.
+    virtual OpenFailure LastOpenFailure() const { return {}; }
 };
 
 }  // namespace devlink

@@ -68,6 +68,8 @@ class SerialDevice {
     // False when it cannot be opened; OpenError() then tells why, with the system's text.
     bool Open(int portNumber);
     const std::string& OpenError() const;
+    // True when the last Open failed because the user lacks the rights to the device.
+    bool OpenDenied() const;
     bool IsOpen() const;
     // Closes the device; nothing happens when it is closed.
     void Close();

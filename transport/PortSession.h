@@ -35,6 +35,7 @@ class PortSession {
     // the device cannot be opened; a configuration step that fails shows the port error box.
     bool Open(devlink::ReadMode mode, const devlink::LineSettings& line);
     const std::string& OpenError() const { return device_.OpenError(); }
+    bool OpenDenied() const { return device_.OpenDenied(); }
     // Purges what arrived before the reader existed and marks the reader as running.
     void PrepareReader();
     // Copies `bytes` into the write buffer and wakes the reader; false when they do not fit or

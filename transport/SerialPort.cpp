@@ -23,9 +23,11 @@ bool CSerialPort::OpenPort(kit::Dialog& owner, int port, const devlink::LineSett
     auto session = std::make_shared<PortSession>(host_, owner, port, eventMask, bufferSize);
     if (!session->Open(readMode_, line)) {
         lastOpenError_ = session->OpenError();
+        lastOpenDenied_ = session->OpenDenied();
         return false;
     }
     lastOpenError_.clear();
+    lastOpenDenied_ = false;
     session_ = std::move(session);
     return true;
 }

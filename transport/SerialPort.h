@@ -48,6 +48,9 @@ class CSerialPort final : public devlink::SerialLink {
 
     // Why the last OpenPort failed, with the system's text; empty after a success.
     std::string LastOpenError() const { return lastOpenError_; }
+    devlink::OpenFailure LastOpenFailure() const override {
+        return {lastOpenError_, lastOpenDenied_};
+    }
     // True from StartReader until the reader has ended (stopped, or the device is gone).
     bool IsReaderRunning() const;
 
@@ -61,6 +64,7 @@ class CSerialPort final : public devlink::SerialLink {
     std::shared_ptr<PortSession> session_;
     std::thread reader_;
     std::string lastOpenError_;
+    bool lastOpenDenied_ = false;
 };
 
 }  // namespace transport

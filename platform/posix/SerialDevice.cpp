@@ -84,9 +84,11 @@ struct SerialDevice::Impl {
     SerialReadTiming timing = SerialReadTiming::Normal;
     std::uint32_t events = 0;
     std::string openError;
+    bool openDenied = false;
 
     bool Fail(const std::string& device, int code) {
         openError = device + ": " + SystemText(code);
+        openDenied = code == EACCES || code == EPERM;
         return false;
     }
     int IdleGapMs() const {
@@ -106,6 +108,7 @@ bool SerialDevice::Open(int portNumber) {
     const std::optional<std::string> device = DeviceForPort(portNumber);
     if (!device) {
         impl_->openError = "COM" + std::to_string(portNumber) + ": no device for this port";
+        impl_->openDenied = false;
         return false;
     }
     const int descriptor = open(device->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -127,11 +130,16 @@ bool SerialDevice::Open(int portNumber) {
     ioctl(descriptor, TIOCEXCL);
     impl_->descriptor = descriptor;
     impl_->openError.clear();
+    impl_->openDenied = false;
     return true;
 }
 
 const std::string& SerialDevice::OpenError() const {
     return impl_->openError;
+}
+
+bool SerialDevice::OpenDenied() const {
+    return impl_->openDenied;
 }
 
 bool SerialDevice::IsOpen() const {

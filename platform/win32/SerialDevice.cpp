@@ -115,6 +115,11 @@ const std::string& SerialDevice::OpenError() const {
     return impl_->openError;
 }
 
+// Windows reports a port in use as access denied; a user's rights are not the cause there.
+bool SerialDevice::OpenDenied() const {
+    return false;
+}
+
 bool SerialDevice::IsOpen() const {
     return impl_->port != nullptr;
 }

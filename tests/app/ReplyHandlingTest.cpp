@@ -26,8 +26,9 @@ class RecordingPort final : public devlink::SerialLink {
         ++opens;
         openedPort = port;
         line = settings;
-        return true;
+        return opens_;
     }
+    devlink::OpenFailure LastOpenFailure() const override { return failure; }
     bool StartReader() override { return true; }
     bool QueueWrite(std::span<const std::uint8_t> bytes) override {
         written.emplace_back(bytes.begin(), bytes.end());
@@ -38,6 +39,8 @@ class RecordingPort final : public devlink::SerialLink {
     devlink::ReadMode readMode = devlink::ReadMode::Normal;
     devlink::LineSettings line;
     int opens = 0;
+    bool opens_ = true;
+    devlink::OpenFailure failure;
     int openedPort = 0;
     std::vector<Bytes> written;
 };
@@ -100,6 +103,20 @@ TEST_F(ReplyHandlingTest, OpensTheSelectedPortAt9600EightNoneOne) {
     EXPECT_EQ(port.line.parity, 'N');
     EXPECT_EQ(port.line.dataBits, 8);
     EXPECT_EQ(port.line.stopBits, 1);
+}
+
+TEST_F(ReplyHandlingTest, APortTheUserMayNotOpenTellsTheCauseAndTheFix) {
+    port.opens_ = false;
+    port.failure = {"/dev/ttyUSB0: Permission denied", true};
+    window->engine().OpenLink();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"打开串口失败！"});
+    const std::string status = window->Text(id::kStatusLine);
+    EXPECT_NE(status.find("/dev/ttyUSB0: Permission denied"), std::string::npos);
+    EXPECT_NE(status.find("dialout"), std::string::npos);
+
+    port.failure = {"/dev/ttyUSB0: Device or resource busy", false};
+    window->engine().OpenLink();
+    EXPECT_EQ(window->Text(id::kStatusLine), "打开串口失败：/dev/ttyUSB0: Device or resource busy");
 }
 
 TEST_F(ReplyHandlingTest, CrcIsCheckedOnlyUpTo300Bytes) {

@@ -214,6 +214,7 @@ TEST_F(SerialPortTest, PermissionDeniedIsTheReasonGiven) {
     ASSERT_EQ(chmod(line->SlavePath().c_str(), 0), 0);
     EXPECT_FALSE(Open());
     EXPECT_EQ(port->LastOpenError(), line->SlavePath() + ": Permission denied");
+    EXPECT_TRUE(port->LastOpenFailure().accessDenied);
     EXPECT_TRUE(host.Boxes().empty());
 }
 
