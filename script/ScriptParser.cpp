@@ -106,9 +106,21 @@ std::string ParseLine(std::string_view line, Command& c) {
         return {};
     };
     std::string error;
-    if (verb == "click" || verb == "print") {
-        c.op = verb == "click" ? Op::Click : Op::Print;
+    if (verb == "click") {
+        c.op = Op::Click;
         error = needId();
+    } else if (verb == "print") {
+        c.op = Op::Print;
+        error = needId();
+        if (error.empty() && !words.AtEnd()) {
+            const std::optional<std::string> label = words.Next();
+            if (!label || !words.WasQuoted()) return "the label must be a \"quoted text\"";
+            c.text = *label;
+        }
+    } else if (verb == "say") {
+        c.op = Op::Say;
+        c.text = words.Text().value_or("");
+        if (words.BadQuote()) return "unterminated quote";
     } else if (verb == "set") {
         c.op = Op::Set;
         error = needId();

@@ -4,6 +4,7 @@
 //   click ID | set ID TEXT | select ID N | select ID "TEXT" | wait MS
 //   wait-until ID "TEXT" [MS] | expect ID "TEXT" | print ID
 //   answer ok|yes|no|cancel | file PATH | file cancel | close ok|cancel | quit
+//   print ID "LABEL" (prints LABEL: TEXT) | say TEXT (prints TEXT)
 //
 // Blank lines and lines starting with '#' are skipped. TEXT may be quoted ("..." with \" and
 // \\ escapes); an unquoted TEXT is the rest of the line.
@@ -27,6 +28,7 @@ enum class Op {
     FileAnswer,
     FileCancel,
     Close,
+    Say,
     Quit
 };
 

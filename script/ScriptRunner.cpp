@@ -123,6 +123,9 @@ bool ScriptRunner::Execute(const Command& c) {
         case Op::WaitUntil:
             WaitUntil(c);
             return false;
+        case Op::Say:
+            print_(c.text);
+            return true;
         case Op::Quit:
             Finish(exitCode_);
             return false;
@@ -135,7 +138,7 @@ bool ScriptRunner::Execute(const Command& c) {
     const std::string seen = ControlText(*control);
     switch (c.op) {
         case Op::Print:
-            print_(std::to_string(c.id) + "=" + seen);
+            print_(c.text.empty() ? std::to_string(c.id) + "=" + seen : c.text + ": " + seen);
             return true;
         case Op::Expect:
             if (seen == c.text) return true;

@@ -28,6 +28,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"wait-until 1010 RAZ6100 800", Op::WaitUntil, 1010, "RAZ6100", 800},
         {"expect 1011 \"1\"", Op::Expect, 1011, "1", script::kDefaultWaitUntilMs},
         {"print 1000", Op::Print, 1000, "", 0},
+        {"print 1011 \"软地址\"", Op::Print, 1011, "软地址", 0},
+        {"say Reading the parameters...", Op::Say, 0, "Reading the parameters...", 0},
         {"answer yes", Op::Answer, 0, "", kit::kIdYes},
         {"answer cancel", Op::Answer, 0, "", kit::kIdCancel},
         {"file /tmp/a b.BIN", Op::FileAnswer, 0, "/tmp/a b.BIN", 0},
@@ -66,6 +68,8 @@ TEST(ScriptParser, RefusesBadLinesWithTheirNumber) {
         "close yes",
         "file",
         "quit now",
+        "print 1011 label",
+        "say \"open",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

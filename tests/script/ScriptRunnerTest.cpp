@@ -38,10 +38,12 @@ TEST_F(ScriptRunnerTest, WaitsForTheModuleAndPrintsWhatThePersonWouldSee) {
             "print 1094\n"
             "print 1009\n"
             "print 1010\n"
+            "say found it\n"
+            "print 1010 \"模块\"\n"
             "quit\n");
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(output,
-              (std::vector<std::string>{"1086=1", "1094=off 2002", "1009=9600", "1010=RAZ6100"}));
+    EXPECT_EQ(output, (std::vector<std::string>{"1086=1", "1094=off 2002", "1009=9600",
+                                                "1010=RAZ6100", "found it", "模块: RAZ6100"}));
     EXPECT_FALSE(window->HasWindow());
 }
 
