@@ -104,7 +104,7 @@ class SerialDevice {
     std::unique_ptr<Impl> impl_;
 };
 
-// Gives the calling thread the highest priority the system grants it without privileges.
+// Gives the calling thread the highest priority the system grants it.
 void RaiseCurrentThreadPriority();
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -275,6 +277,13 @@ std::optional<SerialFailure> SerialDevice::Write(std::span<const std::uint8_t> b
 
 // Real-time scheduling would need privileges, and a real-time reader that ever spun would
 // starve the machine; the reader's latency comes from poll() waking it.
-void RaiseCurrentThreadPriority() {}
+void RaiseCurrentThreadPriority() {
+    // The reader's block ends when the line has been idle for the gap; a reader that waits for
+    // a processor after that delays every reply. Where the system allows it (root, or the
+    // CAP_SYS_NICE capability), the thread gets the strongest nice value; elsewhere it keeps
+    // its priority, and nothing else changes. Timer slack is cut so the gap ends on time.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
 
 }  // namespace platform

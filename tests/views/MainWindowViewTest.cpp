@@ -22,12 +22,21 @@
 
 namespace {
 
-int argc = 1;
-char name[] = "views_tests";
-char* argv[] = {name, nullptr};
-QApplication application(argc, argv);
+// One application for the program, made on first use and offscreen unless told otherwise, so
+// that listing the tests needs no display. A base class, so that it exists before the host.
+struct Application {
+    Application() {
+        static int argc = 1;
+        static char name[] = "views_tests";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static QApplication application(argc, argv);
+    }
+};
 
-class MainWindowView : public ::testing::Test {
+class MainWindowView : public ::testing::Test, private Application {
   protected:
     void Open(bool userEdition) {
         settings.userEdition = userEdition;
