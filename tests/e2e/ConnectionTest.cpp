@@ -1,0 +1,99 @@
+// The connection life cycle with the Qt host and the real driver in real time, against a
+// module served in-process on a pseudo-terminal: found and read, polled, dropped after three
+// time-outs and found again. Request frames are written down from the protocol tables for a
+// module at address 1.
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+#include "QtEventLoop.h"
+#include "ServedModule.h"
+#include "ToolWindowFixture.h"
+#include "app/MainWindowIds.h"
+
+namespace e2etest {
+namespace {
+
+using namespace std::chrono_literals;
+namespace id = app::id;
+
+const Bytes kIdentifyAt0 = {0x00, 0x11, 0xC1, 0xBC};
+const Bytes kParameterRead = {0x01, 0x7F, 0x41, 0xC0};
+const Bytes kDeviceVersionRead = {0x01, 0x03, 0x04, 0x8C, 0x00, 0x01, 0x44, 0xD1};
+const Bytes kClockRead = {0x01, 0x7B, 0x40, 0x03};
+const Bytes kBootVersionRead = {0x00, 0x87, 0x41, 0xD2};
+const Bytes kIoPoll = {0x01, 0x03, 0x27, 0x14, 0x00, 0x0C, 0x0F, 0x7F};
+const Bytes kHardwareVersionRead = {0x55, 0x55, 0x15, 0x7E, 0x8F, 0xAA, 0xAA};
+
+// A found module is selected well within this; a drop takes three 2-second time-outs.
+constexpr auto kFindLimit = 5s;
+constexpr auto kDropLimit = 10s;
+
+long Count(const std::vector<Bytes>& frames, const Bytes& frame) {
+    return std::count(frames.begin(), frames.end(), frame);
+}
+
+class EndToEndConnectionTest : public ToolWindowFixture {
+  protected:
+    void StartAndFindModule() {
+        ASSERT_NO_FATAL_FAILURE(StartTool(module.PortEntry()));
+        ASSERT_TRUE(SpinUntil([&] { return ModuleSelected(); }, kFindLimit));
+    }
+
+    ServedModule module;
+};
+
+TEST_F(EndToEndConnectionTest, FindsTheModuleThenReadsParametersVersionsAndClock) {
+    ASSERT_NO_FATAL_FAILURE(StartAndFindModule());
+    // The boot-loader version read is the last of the reads queued on selection.
+    ASSERT_TRUE(SpinUntil([&] { return !Text(id::kBootVersion).empty(); }, kFindLimit));
+    EXPECT_EQ(Text(id::kBootVersion), "Boot version:  2.1");
+
+    // The once-a-second hardware-version read may come in between, depending on timing.
+    std::vector<Bytes> frames;
+    std::ranges::copy_if(module.ReceivedFrames(), std::back_inserter(frames),
+                         [](const Bytes& frame) { return frame != kHardwareVersionRead; });
+    ASSERT_GE(frames.size(), 5U);
+    EXPECT_EQ(std::vector<Bytes>(frames.begin(), frames.begin() + 5),
+              (std::vector<Bytes>{kIdentifyAt0, kParameterRead, kDeviceVersionRead, kClockRead,
+                                  kBootVersionRead}));
+    EXPECT_EQ(window->control(id::kModuleNames).items, std::vector<std::string>{"RAZ6100"});
+    EXPECT_EQ(Text(id::kErrorCount), "0");
+    EXPECT_TRUE(host.answers().Boxes().empty());
+}
+
+TEST_F(EndToEndConnectionTest, PollsTheIoImageAboutEvery300MillisecondsAndShowsTheHardwareVersion) {
+    ASSERT_NO_FATAL_FAILURE(StartAndFindModule());
+    const long before = Count(module.ReceivedFrames(), kIoPoll);
+    SpinFor(1500ms);
+    // Five polls in 1.5 s; the bounds leave room for a loaded machine.
+    const long polls = Count(module.ReceivedFrames(), kIoPoll) - before;
+    EXPECT_GE(polls, 3);
+    EXPECT_LE(polls, 7);
+    EXPECT_EQ(Text(id::kErrorCount), "0");
+    EXPECT_EQ(Text(id::kHardwareVersion), "6100HW2120250618");
+}
+
+TEST_F(EndToEndConnectionTest, ThreeTimeOutsDropTheModuleAndTheSearchFindsItAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartAndFindModule());
+    module.SetSilent(true);
+    ASSERT_TRUE(SpinUntil([&] { return window->ItemCount(id::kModuleNames) == 0; }, kDropLimit));
+    EXPECT_EQ(Text(id::kErrorCount), "3");
+    EXPECT_EQ(Text(id::kStatusLine), "无返回数据！");
+    EXPECT_EQ(Text(id::kReceivedFrame), "");
+    EXPECT_FALSE(window->linkState().currentModule.has_value());
+
+    // Searching again: an identify poll at address 0 reaches the module, which answers now.
+    const std::size_t atDrop = module.ReceivedFrames().size();
+    module.SetSilent(false);
+    ASSERT_TRUE(SpinUntil([&] { return ModuleSelected(); }, kDropLimit));
+    const std::vector<Bytes> frames = module.ReceivedFrames();
+    EXPECT_NE(std::find(frames.begin() + static_cast<long>(atDrop), frames.end(), kIdentifyAt0),
+              frames.end());
+    EXPECT_EQ(Text(id::kErrorCount), "0");
+    EXPECT_TRUE(host.answers().Boxes().empty());
+}
+
+}  // namespace
+}  // namespace e2etest
