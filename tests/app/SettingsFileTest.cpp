@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SettingsFile.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Loaded {
 };
 
 Loaded LoadText(const std::string& text, bool userEdition = false) {
-    const auto path = std::filesystem::temp_directory_path() / "raz_settings_test.spi";
+    const auto path = testsupport::TempPath("settings.spi");
     std::ofstream(path, std::ios::binary) << text;
     Loaded out;
     out.settings.userEdition = userEdition;

@@ -3,6 +3,7 @@
 
 #include "app/SettingsFile.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TempPath.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/TextProgressCtrl.h"
 
@@ -19,7 +20,7 @@ TEST_F(MainWindowFixture, TitleNamesTheVersionAndTheUserEdition) {
 
 TEST_F(MainWindowFixture, FactoryTitleHasNoSuffixAndReadsTheSettingsFile) {
     settings.userEdition = false;
-    const auto path = std::filesystem::temp_directory_path() / "raz_startup_test.spi";
+    const auto path = testsupport::TempPath("startup.spi");
     std::ofstream(path) << "key=1\n";
     settingsPath = path.string();
     Start();
@@ -32,7 +33,7 @@ TEST_F(MainWindowFixture, FactoryTitleHasNoSuffixAndReadsTheSettingsFile) {
 }
 
 TEST_F(MainWindowFixture, UserEditionNeverOpensTheSettingsFile) {
-    const auto path = std::filesystem::temp_directory_path() / "raz_user_test.spi";
+    const auto path = testsupport::TempPath("user.spi");
     std::ofstream(path) << "key=1\n";
     settingsPath = path.string();
     Start();

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempPath.h"
+
 namespace {
 
 struct Outcome {
@@ -17,7 +19,7 @@ struct Outcome {
 };
 
 Outcome RunScript(const std::string& script, const std::string& options) {
-    const auto path = std::filesystem::temp_directory_path() / "raz_program_script.txt";
+    const auto path = testsupport::TempPath("script.txt");
     std::ofstream(path) << script;
     const std::string command = std::string("timeout 60 ") + RAZ_TOOL_PROGRAM + " " + options +
                                 " --script " + path.string() + " 2>/dev/null";
