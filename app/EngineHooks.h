@@ -3,6 +3,7 @@
 // An empty hook means the feature is not there; the reply then only ends the wait.
 
 #include <functional>
+#include <string>
 
 namespace app {
 
@@ -29,6 +30,14 @@ struct EngineHooks {
     // readBackRecord, served by the project file or the upload.
     std::function<void()> startReadBack;
     std::function<void()> readBackRecord;
+
+    // Steps of the production workflow that timer 10 runs after a download (the upgrade
+    // serves the timer): in state 4 the boot image at `path`, in state 3 the ordered user
+    // program (both by the upgrade decision), in state 2 restoring the module's defaults
+    // without asking (the maintenance commands).
+    std::function<void(const std::string& path)> startFileDownload;
+    std::function<void()> downloadOrderedImage;
+    std::function<void()> restoreDefaults;
 };
 
 }  // namespace app

@@ -1,8 +1,12 @@
 #include "app/MainWindow.h"
+#include "dialogs/ramtest/RamTestFeature.h"
+#include "dialogs/slave/SlaveConfigFeature.h"
+#include "dialogs/zigbee/ZigbeeFeature.h"
 #include "module/io/IoPanel.h"
 #include "module/maintenance/MaintenanceFeature.h"
 #include "module/parameters/ParameterBlockFeature.h"
 #include "pages/restore/RestoreSelectedFeature.h"
+#include "upgrade/UpgradeFeature.h"
 
 namespace app {
 
@@ -12,6 +16,10 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context) {
     features.push_back(std::make_unique<module::MaintenanceFeature>(context));
     features.push_back(std::make_unique<module::ParameterBlockFeature>(context));
     features.push_back(std::make_unique<pages::RestoreSelectedFeature>(context));
+    features.push_back(std::make_unique<dialogs::ZigbeeFeature>(context));
+    features.push_back(std::make_unique<dialogs::SlaveConfigFeature>(context));
+    features.push_back(std::make_unique<dialogs::RamTestFeature>(context));
+    features.push_back(std::make_unique<upgrade::UpgradeFeature>(context));
     return features;
 }
 

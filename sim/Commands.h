@@ -61,4 +61,20 @@ Reply RestoreDefaults(ModuleState& state, std::span<const std::uint8_t> payload)
 Reply SaveParameters(ModuleState& state, std::span<const std::uint8_t> payload);     // 0x95
 Reply RestoreParameters(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x96
 
+// ZigBee radio (ZigbeeCommands.cpp).
+Reply TestZigbee(ModuleState& state, std::span<const std::uint8_t> payload);         // 0x97
+Reply ReadZigbeeConfig(ModuleState& state, std::span<const std::uint8_t> payload);   // 0x98
+Reply WriteZigbeeConfig(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x99
+
+// Slave entries (SlaveCommands.cpp).
+Reply SlaveParameters(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x7D
+
+// RAM test (RamTestCommands.cpp).
+Reply RunRamTest(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x80
+
+// Program download in the boot loader (DownloadCommands.cpp).
+Reply EnterDownload(ModuleState& state, std::span<const std::uint8_t> payload);   // 0x84
+Reply SetPacketCount(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x85
+Reply StorePacket(ModuleState& state, std::span<const std::uint8_t> payload);     // 0x86
+
 }  // namespace sim

@@ -27,6 +27,12 @@ void Module::SetClock(const ClockState& time) {
     SetClockReading(state_, time);
 }
 
+devlink::LineSettings Module::line() const {
+    devlink::LineSettings listening = line_;
+    if (state_.download.ListensFast(Now())) listening.baud = kDownloadBaud;
+    return listening;
+}
+
 ClockState Module::ClockNow() const {
     return AdvanceClock(state_.clock, Now() - state_.clockSetAtMs);
 }

@@ -8,7 +8,7 @@
 // Frames with a wrong CRC, for another address or with an unknown function get no answer.
 //
 // The user program answers every known function; the boot loader only its own requests
-// (the identify poll, in its 5-byte form, and the boot-loader version).
+// (the identify poll, in its 5-byte form, the boot-loader version and the program download).
 
 #include <array>
 #include <cstddef>
@@ -82,10 +82,20 @@ class Module {
     // Restore settings, factory and backup copies, other parameter groups, run and LED states.
     MaintenanceState& maintenance() { return state_.maintenance; }
     const MaintenanceState& maintenance() const { return state_.maintenance; }
+    // The boot loader's download: the image last downloaded, and the fault of falling silent
+    // after a number of packets.
+    DownloadState& download() { return state_.download; }
+    const DownloadState& download() const { return state_.download; }
+    // What the RAM test reports and how long it takes.
+    RamTest& ramTest() { return state_.ramTest; }
+    // What the ZigBee radio test reports and how long it takes.
+    ZigbeeTest& zigbeeTest() { return state_.zigbeeTest; }
 
     // The module's own line settings; a linked port delivers nothing when the PC's differ.
     void SetLine(const devlink::LineSettings& line) { line_ = line; }
-    const devlink::LineSettings& line() const { return line_; }
+    // The settings the module listens with now: its own, or kDownloadBaud while its boot loader
+    // expects program packets.
+    devlink::LineSettings line() const;
 
     Faults& faults() { return faults_; }
     const Faults& faults() const { return faults_; }

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/DownloadState.h"
 #include "sim/IoImage.h"
 #include "sim/MaintenanceState.h"
 #include "sim/ParameterBlock.h"
+#include "sim/RamTestState.h"
+#include "sim/ZigbeeState.h"
 
 namespace sim {
 
@@ -50,6 +53,9 @@ struct ModuleState {
     std::int64_t nowMs = 0;         // time source when the request being answered arrived
     unsigned answerDelayMs = 0;     // time the answer being built takes; set by its handler
     MaintenanceState maintenance;
+    DownloadState download;  // the boot loader's program download (0x84 to 0x86)
+    RamTest ramTest;         // the RAM test (0x80); the slave entries are a parameter group
+    ZigbeeTest zigbeeTest;   // the radio test (0x97); the record is a parameter group
 };
 
 }  // namespace sim

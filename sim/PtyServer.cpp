@@ -71,6 +71,7 @@ int PtyServer::FrameGapMs() const {
 }
 
 std::vector<std::uint8_t> PtyServer::GatherFrame() {
+    frameStarted_ = Clock::now();
     std::vector<std::uint8_t> frame;
     std::array<std::uint8_t, kReadChunk> chunk{};
     const int gapMs = FrameGapMs();
@@ -83,10 +84,22 @@ std::vector<std::uint8_t> PtyServer::GatherFrame() {
 
 void PtyServer::Answer(const std::vector<std::uint8_t>& request) {
     if (request.empty()) return;
+    // At another speed than the module's, the request is only noise to it.
+    if (terminal_.Line().baud != module_.line().baud) return;
+    if (options_.paceRequests) WaitForRequestOnLine(request.size());
     const std::vector<std::uint8_t> reply = module_.Handle(request);
     if (reply.empty()) return;
     SleepUnlessStopped(milliseconds{module_.ReplyDelayMs()});
     if (!stopRequested_()) Send(reply);
+}
+
+void PtyServer::WaitForRequestOnLine(std::size_t requestBytes) const {
+    const platform::SerialLineSettings line = terminal_.Line();
+    if (line.baud <= 0) return;
+    const std::chrono::duration<double> onLine(static_cast<double>(requestBytes) *
+                                               BitsPerCharacter(line) / line.baud);
+    std::this_thread::sleep_until(frameStarted_ +
+                                  std::chrono::duration_cast<Clock::duration>(onLine));
 }
 
 // Paced: one byte per character time of the tool's line settings, as a real line delivers them.

@@ -16,6 +16,9 @@ namespace sim {
 struct PtyServerOptions {
     bool pace = false;        // bytes paced at the line's baud rate
     bool endOnHangUp = true;  // the tool closing the line for good ends the server
+    // A request is answered no sooner than its bytes would have taken on the line, counted from
+    // its first byte, as a module on a real line hears the last byte only then.
+    bool paceRequests = false;
 };
 
 class PtyServer {
@@ -37,11 +40,13 @@ class PtyServer {
     int FrameGapMs() const;
 
     void SleepUnlessStopped(std::chrono::milliseconds duration) const;
+    void WaitForRequestOnLine(std::size_t requestBytes) const;
 
     Module& module_;
     platform::PseudoTerminal& terminal_;
     PtyServerOptions options_;
     std::function<bool()> stopRequested_;
+    std::chrono::steady_clock::time_point frameStarted_;  // first byte of the frame gathered last
 };
 
 }  // namespace sim

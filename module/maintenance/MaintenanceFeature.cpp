@@ -5,6 +5,7 @@ namespace module {
 MaintenanceFeature::MaintenanceFeature(app::MainContext& context)
     : clock_(context), commands_(context) {
     context.engine.hooks().clockAnswer = [this] { clock_.ShowAnswer(); };
+    context.engine.hooks().restoreDefaults = [this] { commands_.RestoreDefaults(); };
 }
 
 std::vector<app::CommandHandler> MaintenanceFeature::Handlers() {

@@ -17,9 +17,11 @@ class ModuleCommands {
 
     // Buttons 1327, 1172, 1171, 1129, 1128, 1130 and check boxes 1132, 1170.
     void AddHandlers(std::vector<app::CommandHandler>& handlers);
+    // Button 1327; also the production workflow's step after an upgrade (no question in
+    // workflow state 5).
+    void RestoreDefaults();
 
   private:
-    void RestoreDefaults();
     void SaveParameters();
     void RestoreParameters();
     void ClearProgram();

@@ -1,0 +1,59 @@
+#include "upgrade/WorkflowSteps.h"
+
+#include "app/MainWindowIds.h"
+
+namespace upgrade {
+namespace {
+
+// Workflow states (AppSettings::workflowState) that a download ends in, and the one after.
+constexpr int kIapDownload = 4;
+constexpr int kBootImageDownload = 3;
+constexpr int kProgramDownload = 2;
+constexpr int kRestoringDefaults = 5;
+
+constexpr unsigned kStepDelayMs = 1000;
+
+// The boot image lies in the current directory, named after the ordered boot version.
+std::string BootImagePath(const app::OrderContext& order) {
+    return "./" + order.bootVersion + ".bin";
+}
+
+}  // namespace
+
+void ContinueAfterDownload(app::MainContext& context) {
+    switch (context.settings.workflowState) {
+        case kIapDownload:
+        case kProgramDownload:
+            break;
+        case kBootImageDownload:
+            // The new boot loader starts only after a power cycle.
+            context.window.MessageBox("请为设备重新上电，重新上完电后再点我！");
+            break;
+        default:
+            context.window.MessageBox("升级完毕");
+            return;
+    }
+    context.window.SetTimer(app::timer::kWorkflowStep, kStepDelayMs);
+}
+
+void RunWorkflowStep(app::MainContext& context) {
+    context.window.KillTimer(app::timer::kWorkflowStep);
+    const app::EngineHooks& hooks = context.engine.hooks();
+    switch (context.settings.workflowState) {
+        case kIapDownload:
+            if (hooks.startFileDownload) hooks.startFileDownload(BootImagePath(context.order));
+            break;
+        case kBootImageDownload:
+            if (hooks.downloadOrderedImage) hooks.downloadOrderedImage();
+            break;
+        case kProgramDownload:
+            context.window.MessageBox("等待下位机初始化结束");
+            context.settings.workflowState = kRestoringDefaults;
+            if (hooks.restoreDefaults) hooks.restoreDefaults();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace upgrade
