@@ -1,14 +1,9 @@
 #include "dialogs/ramtest/RamTestFeature.h"
 
+#include "app/ChildDialogs.h"
 #include "app/MainWindowIds.h"
 
 namespace dialogs {
-namespace {
-
-constexpr unsigned kIoPollMs = 300;
-
-}  // namespace
-
 RamTestFeature::RamTestFeature(app::MainContext& context) : context_(context), dialog_(context) {
     context.engine.hooks().ramTestReply = [this] {
         if (dialog_.HasWindow()) dialog_.SendMessage(WM_RAMTEST_REPLY);
@@ -20,15 +15,7 @@ std::vector<app::CommandHandler> RamTestFeature::Handlers() {
 }
 
 void RamTestFeature::Open() {
-    kit::Dialog& window = context_.window;
-    if (!window.UpdateData(true)) return;
-    if (!context_.link.currentModule) {
-        window.MessageBox("没有设备！");
-        return;
-    }
-    window.KillTimer(app::timer::kIoPoll);
-    dialog_.DoModal();
-    window.SetTimer(app::timer::kIoPoll, kIoPollMs);
+    app::RunChildDialog(context_, dialog_);
 }
 
 }  // namespace dialogs

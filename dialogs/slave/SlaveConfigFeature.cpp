@@ -1,14 +1,9 @@
 #include "dialogs/slave/SlaveConfigFeature.h"
 
+#include "app/ChildDialogs.h"
 #include "app/MainWindowIds.h"
 
 namespace dialogs {
-namespace {
-
-constexpr unsigned kIoPollMs = 300;
-
-}  // namespace
-
 SlaveConfigFeature::SlaveConfigFeature(app::MainContext& context)
     : context_(context), dialog_(context) {
     context.engine.hooks().slaveReply = [this] {
@@ -23,16 +18,8 @@ std::vector<app::CommandHandler> SlaveConfigFeature::Handlers() {
 // The button stays enabled after the module was dropped until another one is found; without
 // a module there is nothing to read, so the dialog is not shown.
 void SlaveConfigFeature::Open() {
-    kit::Dialog& window = context_.window;
-    if (!window.UpdateData(true)) return;
-    if (!context_.link.currentModule) {
-        window.MessageBox("没有设备！");
-        return;
-    }
-    window.KillTimer(app::timer::kIoPoll);
-    dialog_.QueueReadAll(context_.link.currentModule->address);
-    dialog_.DoModal();
-    window.SetTimer(app::timer::kIoPoll, kIoPollMs);
+    app::RunChildDialog(context_, dialog_,
+                        [this](std::uint8_t address) { dialog_.QueueReadAll(address); });
 }
 
 }  // namespace dialogs

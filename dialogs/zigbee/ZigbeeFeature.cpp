@@ -1,16 +1,11 @@
 #include "dialogs/zigbee/ZigbeeFeature.h"
 
+#include "app/ChildDialogs.h"
 #include "app/MainWindowIds.h"
 #include "dialogs/zigbee/ZigbeeProtocol.h"
 #include "link/Tags.h"
 
 namespace dialogs {
-namespace {
-
-constexpr unsigned kIoPollMs = 300;
-
-}  // namespace
-
 ZigbeeFeature::ZigbeeFeature(app::MainContext& context) : context_(context), dialog_(context) {
     context_.engine.hooks().zigbeeReply = [this] { ForwardReply(); };
 }
@@ -21,16 +16,9 @@ std::vector<app::CommandHandler> ZigbeeFeature::Handlers() {
 
 // The read is queued before the dialog opens, so its answer fills the dialog once it is up.
 void ZigbeeFeature::OpenDialog() {
-    if (!context_.link.currentModule) {
-        context_.window.MessageBox("没有设备！");
-        return;
-    }
-    if (!context_.window.UpdateData(true)) return;
-    context_.window.KillTimer(app::timer::kIoPoll);
-    context_.engine.Queue(ReadZigbeeConfig(context_.link.currentModule->address),
-                          devlink::tag::kZigbee);
-    dialog_.DoModal();
-    context_.window.SetTimer(app::timer::kIoPoll, kIoPollMs);
+    app::RunChildDialog(context_, dialog_, [this](std::uint8_t address) {
+        context_.engine.Queue(ReadZigbeeConfig(address), devlink::tag::kZigbee);
+    });
 }
 
 // Synchronous, so that the dialog reads the receive buffer before the next reply fills it;
