@@ -13,7 +13,7 @@ constexpr std::size_t kHardwareVersionLength = 16;
 // Sets a field from an option's value; false when the value does not fit.
 using Setter = bool (*)(std::string_view value, SimOptions& options);
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     bool takesValue;
     Setter set;
@@ -108,7 +108,7 @@ bool SetPace(std::string_view, SimOptions& options) {
     return true;
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"--com", true, SetCom, "a COM number from 1 to 255"},
     {"--model", true, SetModel, "RAZ6100 or MXLW6100"},
     {"--address", true, SetAddress, "an address from 1 to 255"},
@@ -120,10 +120,10 @@ constexpr OptionSpec kOptions[] = {
     {"--pace", false, SetPace, ""},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    const auto* spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                    [name](const OptionSpec& o) { return o.name == name; });
-    return spec != std::end(kOptions) ? spec : nullptr;
+const KnownOption* FindOption(std::string_view name) {
+    const auto* known = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [name](const KnownOption& o) { return o.name == name; });
+    return known != std::end(kOptions) ? known : nullptr;
 }
 
 // One option at `arguments[index]`; advances `index` past its value. Empty on success.
@@ -132,18 +132,18 @@ std::string TakeOption(std::span<const std::string_view> arguments, std::size_t&
     const std::string_view argument = arguments[index];
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) return "unknown option '" + std::string(argument) + "' (see --help)";
+    const KnownOption* known = FindOption(name);
+    if (known == nullptr) return "unknown option '" + std::string(argument) + "' (see --help)";
     std::string_view value;
     if (equals != std::string_view::npos) {
-        if (!spec->takesValue) return std::string(name) + " takes no value";
+        if (!known->takesValue) return std::string(name) + " takes no value";
         value = argument.substr(equals + 1);
-    } else if (spec->takesValue) {
+    } else if (known->takesValue) {
         if (index + 1 >= arguments.size()) return std::string(name) + " needs a value";
         value = arguments[++index];
     }
-    if (!spec->set(value, options)) {
-        return std::string(name) + " needs " + std::string(spec->expected) + ", not '" +
+    if (!known->set(value, options)) {
+        return std::string(name) + " needs " + std::string(known->expected) + ", not '" +
                std::string(value) + "'";
     }
     return {};
