@@ -7,10 +7,10 @@
 #include <chrono>
 #include <iterator>
 
-#include "QtEventLoop.h"
 #include "ServedModule.h"
 #include "ToolWindowFixture.h"
 #include "app/MainWindowIds.h"
+#include "tests/support/QtEventLoop.h"
 
 namespace e2etest {
 namespace {
@@ -38,7 +38,7 @@ class EndToEndConnectionTest : public ToolWindowFixture {
   protected:
     void StartAndFindModule() {
         ASSERT_NO_FATAL_FAILURE(StartTool(module.PortEntry()));
-        ASSERT_TRUE(SpinUntil([&] { return ModuleSelected(); }, kFindLimit));
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return ModuleSelected(); }, kFindLimit));
     }
 
     ServedModule module;
@@ -47,7 +47,8 @@ class EndToEndConnectionTest : public ToolWindowFixture {
 TEST_F(EndToEndConnectionTest, FindsTheModuleThenReadsParametersVersionsAndClock) {
     ASSERT_NO_FATAL_FAILURE(StartAndFindModule());
     // The boot-loader version read is the last of the reads queued on selection.
-    ASSERT_TRUE(SpinUntil([&] { return !Text(id::kBootVersion).empty(); }, kFindLimit));
+    ASSERT_TRUE(
+        testsupport::SpinUntil([&] { return !Text(id::kBootVersion).empty(); }, kFindLimit));
     EXPECT_EQ(Text(id::kBootVersion), "Boot version:  2.1");
 
     // The once-a-second hardware-version read may come in between, depending on timing.
@@ -66,7 +67,7 @@ TEST_F(EndToEndConnectionTest, FindsTheModuleThenReadsParametersVersionsAndClock
 TEST_F(EndToEndConnectionTest, PollsTheIoImageAboutEvery300MillisecondsAndShowsTheHardwareVersion) {
     ASSERT_NO_FATAL_FAILURE(StartAndFindModule());
     const long before = Count(module.ReceivedFrames(), kIoPoll);
-    SpinFor(1500ms);
+    testsupport::SpinFor(1500ms);
     // Five polls in 1.5 s; the bounds leave room for a loaded machine.
     const long polls = Count(module.ReceivedFrames(), kIoPoll) - before;
     EXPECT_GE(polls, 3);
@@ -78,7 +79,8 @@ TEST_F(EndToEndConnectionTest, PollsTheIoImageAboutEvery300MillisecondsAndShowsT
 TEST_F(EndToEndConnectionTest, ThreeTimeOutsDropTheModuleAndTheSearchFindsItAgain) {
     ASSERT_NO_FATAL_FAILURE(StartAndFindModule());
     module.SetSilent(true);
-    ASSERT_TRUE(SpinUntil([&] { return window->ItemCount(id::kModuleNames) == 0; }, kDropLimit));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return window->ItemCount(id::kModuleNames) == 0; },
+                                       kDropLimit));
     EXPECT_EQ(Text(id::kErrorCount), "3");
     EXPECT_EQ(Text(id::kStatusLine), "无返回数据！");
     EXPECT_EQ(Text(id::kReceivedFrame), "");
@@ -87,7 +89,7 @@ TEST_F(EndToEndConnectionTest, ThreeTimeOutsDropTheModuleAndTheSearchFindsItAgai
     // Searching again: an identify poll at address 0 reaches the module, which answers now.
     const std::size_t atDrop = module.ReceivedFrames().size();
     module.SetSilent(false);
-    ASSERT_TRUE(SpinUntil([&] { return ModuleSelected(); }, kDropLimit));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return ModuleSelected(); }, kDropLimit));
     const std::vector<Bytes> frames = module.ReceivedFrames();
     EXPECT_NE(std::find(frames.begin() + static_cast<long>(atDrop), frames.end(), kIdentifyAt0),
               frames.end());

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "QtEventLoop.h"
 #include "SimProcess.h"
 #include "ToolWindowFixture.h"
 #include "app/MainWindowIds.h"
+#include "tests/support/QtEventLoop.h"
 
 namespace e2etest {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(EndToEndSimProgramTest, ToolFindsTheProgramsModuleAndShowsItsVersions) {
     EXPECT_EQ(window->SelectedText(id::kPortList), "COM9");
     // The boot-loader version is read after the selection, the hardware version once a second
     // until it is known: both answers made it back through the driver.
-    ASSERT_TRUE(SpinUntil(
+    ASSERT_TRUE(testsupport::SpinUntil(
         [&] {
             return ModuleSelected() && !Text(id::kBootVersion).empty() &&
                    !Text(id::kHardwareVersion).empty();

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "QtEventLoop.h"
 #include "app/MainWindowIds.h"
 #include "platform/SerialPorts.h"
+#include "tests/support/QtEventLoop.h"
 
 namespace e2etest {
 namespace {
@@ -30,7 +30,7 @@ ToolWindowFixture::~ToolWindowFixture() {
 
 void ToolWindowFixture::TearDown() {
     window.reset();
-    DeleteClosedWindows();
+    testsupport::DeleteClosedWindows();
 }
 
 void ToolWindowFixture::StartTool(const std::string& portEntry) {

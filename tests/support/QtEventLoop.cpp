@@ -1,4 +1,4 @@
-#include "QtEventLoop.h"
+#include "tests/support/QtEventLoop.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace e2etest {
+namespace testsupport {
 namespace {
 
 constexpr int kLookEveryMs = 20;
@@ -16,12 +16,15 @@ constexpr int kLookEveryMs = 20;
 // One QApplication for the whole program, made before the first test and gone after the last.
 class QtEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
     void TearDown() override { app_.reset(); }
 
   private:
     int argc_ = 1;
-    char name_[10] = "e2e_tests";
+    char name_[10] = "raz_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
@@ -50,4 +53,4 @@ void DeleteClosedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-}  // namespace e2etest
+}  // namespace testsupport
