@@ -10,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
 #include "bench/download/RealTimeHost.h"
-#include "link/SerialLink.h"
+#include "link/ForwardingLink.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/SerialDevice.h"
 #include "platform/SerialPorts.h"
@@ -46,26 +46,18 @@ struct ReplyMark {
 };
 
 // Passes everything to the real driver and marks each request handed over for writing.
-class MarkedLink final : public devlink::SerialLink {
+class MarkedLink final : public devlink::ForwardingLink {
   public:
     MarkedLink(devlink::SerialLink& inner, std::vector<WriteMark>& marks)
-        : inner_(inner), marks_(marks) {}
+        : devlink::ForwardingLink(inner), marks_(marks) {}
 
     bool QueueWrite(std::span<const std::uint8_t> bytes) override {
         marks_.push_back(
             {Clock::now(), bytes.size() > 1 ? bytes[1] : std::uint8_t{0}, bytes.size()});
-        return inner_.QueueWrite(bytes);
+        return devlink::ForwardingLink::QueueWrite(bytes);
     }
-    void SetReadMode(devlink::ReadMode mode) override { inner_.SetReadMode(mode); }
-    bool OpenPort(kit::Dialog& owner, int port, const devlink::LineSettings& line,
-                  std::uint32_t eventMask, int writeBufferSize) override {
-        return inner_.OpenPort(owner, port, line, eventMask, writeBufferSize);
-    }
-    bool StartReader() override { return inner_.StartReader(); }
-    void RequestStop() override { inner_.RequestStop(); }
 
   private:
-    devlink::SerialLink& inner_;
     std::vector<WriteMark>& marks_;
 };
 
