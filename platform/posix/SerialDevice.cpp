@@ -192,6 +192,10 @@ void SerialDevice::ResetWrite() {
     impl_->write.Clear();
 }
 
+bool SerialDevice::WriteRequested() const {
+    return impl_->write.IsRaised();
+}
+
 SerialWait SerialDevice::Wait() {
     // Without received characters among the events, data is left alone: watching it would
     // wake the reader for bytes it never reads. Trouble on the device is reported anyway.
@@ -205,6 +209,7 @@ SerialWait SerialDevice::Wait() {
     } while (result < 0 && errno == EINTR);
     if (result < 0) return {SerialWake::Failed, Failure("poll()", errno, true)};
     if (fds[0].revents != 0) return {SerialWake::Stop, std::nullopt};
+    if (fds[2].revents != 0) return {SerialWake::WriteRequest, std::nullopt};
     if ((fds[1].revents & kTrouble) != 0) {
         // Bytes that came before the hang-up are still delivered; the next wait reports it.
         const SerialCount queued = QueuedBytes();
@@ -213,8 +218,7 @@ SerialWait SerialDevice::Wait() {
         }
         return {SerialWake::Failed, HungUp()};
     }
-    if ((fds[1].revents & POLLIN) != 0) return {SerialWake::CommEvent, std::nullopt};
-    return {SerialWake::WriteRequest, std::nullopt};
+    return {SerialWake::CommEvent, std::nullopt};
 }
 
 SerialCount SerialDevice::QueuedBytes() {
