@@ -25,6 +25,7 @@
 #include <system_error>
 
 #include "platform/SerialPorts.h"
+#include "platform/posix/LowLatency.h"
 #include "platform/posix/TermiosLine.h"
 #include "platform/posix/WakeSignal.h"
 
@@ -130,6 +131,7 @@ bool SerialDevice::Open(int portNumber) {
     }
     // Not shared, as on Windows: further opens fail with EBUSY (except for root).
     ioctl(descriptor, TIOCEXCL);
+    posix::AskForLowLatency(descriptor, *device);
     impl_->descriptor = descriptor;
     impl_->openError.clear();
     impl_->openDenied = false;
