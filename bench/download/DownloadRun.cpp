@@ -91,8 +91,8 @@ class ServedBootLoader {
         module_.SetBootLoader(true);
         module_.faults().replyDelayMs = 0;
         server_ = std::thread([this, paced] {
-            // A module's UART does not pause inside a frame; the simulator's thread should not
-            // either, or the tool's reader sees an answer in two pieces.
+            // A module answers on time; a simulator's thread that waits for a processor adds
+            // that wait to every packet.
             platform::RaiseCurrentThreadPriority();
             sim::PtyServerOptions options;
             options.pace = paced;
