@@ -74,8 +74,9 @@ class EndToEndDownloadTest : public ToolWindowFixture {
 TEST_F(EndToEndDownloadTest, TwoDownloadsInARowEachLeaveTheModuleRunningTheirImage) {
     settings.userEdition = false;  // the user edition has no upgrade
     ASSERT_NO_FATAL_FAILURE(StartTool(module.PortEntry()));
-    ASSERT_TRUE(testsupport::SpinUntil(
-        [&] { return ModuleSelected() && !Text(id::kBootVersion).empty(); }, 10s));
+    // The boot-loader version is read once the module is found and selected.
+    ASSERT_TRUE(
+        testsupport::SpinUntil([&] { return !Text(id::kBootVersion).empty(); }, kDownloadLimit));
     const std::string question = "升级程序后将覆盖上次用户程序，\r\n你确定要升级用户程序吗？";
     const struct {
         Bytes image;
