@@ -122,10 +122,11 @@ void CPropertyGrid::OpenDialog(GridItem& item, const kit::Rect& cell) {
     if (editorHandler_) editorHandler_(request);
 }
 
+// The view closes its editor as the editor's own rules say: a text box commits its text.
 void CPropertyGrid::CloseEditor() {
     if (!editor_) return;
-    editor_.reset();
     if (editorCloser_) editorCloser_();
+    editor_.reset();
     Repaint();
 }
 
