@@ -28,6 +28,8 @@ class GridEditor {
   public:
     virtual ~GridEditor() = default;
     virtual void Finish() = 0;
+    // Closes without a word to the grid: it has moved on to another editor.
+    virtual void Abandon() = 0;
 };
 
 QRect ToQRect(const kit::Rect& r) {
@@ -63,6 +65,11 @@ class InPlaceEdit final : public QLineEdit, public GridEditor {
         end(false);
     }
 
+    void Abandon() override {
+        done_ = true;
+        hide();
+        deleteLater();
+    }
     void Finish() override {
         if (done_) return;
         done_ = true;
@@ -121,6 +128,11 @@ class ListPopup final : public QWidget, public GridEditor {
     }
 
     void Finish() override { Close(std::nullopt); }
+    void Abandon() override {
+        done_ = true;
+        hide();
+        deleteLater();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -237,6 +249,11 @@ class IpEditor final : public QWidget, public GridEditor {
         field_.setFocus(Qt::OtherFocusReason);
     }
 
+    void Abandon() override {
+        done_ = true;
+        hide();
+        deleteLater();
+    }
     void Finish() override {
         if (done_) return;
         done_ = true;
@@ -300,6 +317,11 @@ class CalendarPopup final : public QCalendarWidget, public GridEditor {
     }
 
     void Finish() override { Close(std::nullopt); }
+    void Abandon() override {
+        done_ = true;
+        hide();
+        deleteLater();
+    }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -455,6 +477,10 @@ QWidget* OpenGridEditor(QWidget& view, kit::Dialog& dialog,
 
 void FinishGridEditor(QWidget& editor) {
     if (auto* e = dynamic_cast<GridEditor*>(&editor)) e->Finish();
+}
+
+void AbandonGridEditor(QWidget& editor) {
+    if (auto* e = dynamic_cast<GridEditor*>(&editor)) e->Abandon();
 }
 
 }  // namespace qtview

@@ -25,5 +25,7 @@ QWidget* OpenGridEditor(QWidget& view, kit::Dialog& dialog,
 // Ends an editor as its own rules say when the grid closes it: the text box and the IP-address
 // editor commit what they hold, the pop-ups close without a change.
 void FinishGridEditor(QWidget& editor);
+// Closes an editor left open when the grid has already moved on, without telling the grid.
+void AbandonGridEditor(QWidget& editor);
 
 }  // namespace qtview

@@ -283,8 +283,10 @@ void PropertyGridWidget::keyPressEvent(QKeyEvent* event) {
     grid->Key(*key);
 }
 
+// The grid opens an editor only once the last one is done with; one still showing is stale.
 void PropertyGridWidget::OpenEditor(const widgets::Property::EditorRequest& request) {
-    CloseEditor();
+    if (editor_) AbandonGridEditor(*editor_);
+    editor_ = nullptr;
     const auto grid = Grid();
     if (!grid) return;
     editor_ = OpenGridEditor(*this, dialog_, grid, request);

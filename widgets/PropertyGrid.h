@@ -170,7 +170,8 @@ class CPropertyGrid : public kit::CustomModel {
     void FocusRowAt(int row, bool notify);
     void ClearFocus();
     void ToggleSection(int sectionIndex);
-    void OpenEditor();
+    // The editor of the focused item; `inView` false keeps the view out of it (scripts).
+    void OpenEditor(bool inView = true);
     void OpenDialog(GridItem& item, const kit::Rect& cell);
     void CloseEditor();
     bool OnFocusedValue(int x, int y) const;

@@ -60,7 +60,7 @@ std::optional<std::uint32_t> ParseAddress(const std::string& text) {
 
 }  // namespace
 
-void CPropertyGrid::OpenEditor() {
+void CPropertyGrid::OpenEditor(bool inView) {
     GridItem* item = ItemById(focusItem_);
     const int row = FocusRow();
     if (item == nullptr || row < 0 || !item->editable) return;
@@ -83,7 +83,7 @@ void CPropertyGrid::OpenEditor() {
     request.line = CurrentLine(*item);
     editor_ = request;
     Repaint();
-    if (editorHandler_) editorHandler_(request);
+    if (inView && editorHandler_) editorHandler_(request);
 }
 
 // Dialog editors run modally here, except those only the view can show (asked of the view
@@ -248,19 +248,19 @@ bool CPropertyGrid::UserSetItem(int id, const std::string& text) {
     if (item->kind == ItemKind::IPAddress) {
         const std::optional<std::uint32_t> packed = ParseAddress(text);
         if (!packed) return false;
-        OpenEditor();
+        OpenEditor(false);
         CommitAddress(*packed);
         return true;
     }
     if (!lines.empty()) {
         const auto it = std::find(lines.begin(), lines.end(), text);
         if (it == lines.end()) return false;
-        OpenEditor();
+        OpenEditor(false);
         CommitList(static_cast<int>(it - lines.begin()));
         return true;
     }
     if (StyleOf(*item) != EditorStyle::InPlace) return false;
-    OpenEditor();
+    OpenEditor(false);
     CommitEdit(text);
     return true;
 }
