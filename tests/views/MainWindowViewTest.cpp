@@ -164,4 +164,22 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
     }
 }
 
+TEST_F(MainWindowView, TheZigbeeDialogCollapsesTo441AndExpandsTo515Pixels) {
+    Open(true);
+    ASSERT_TRUE(SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    std::vector<int> heights;
+    host.PushModal([&](kit::Dialog& d) {
+        const qtview::DialogView* zigbee = host.ViewOf(d);
+        ASSERT_NE(zigbee, nullptr);
+        heights.push_back(zigbee->height());
+        d.UserClick(6);  // "↓高级↓"
+        heights.push_back(zigbee->height());
+        d.UserClick(6);
+        heights.push_back(zigbee->height());
+        d.UserCancel();
+    });
+    ASSERT_TRUE(window->UserClick(app::id::kZigbeeConfig));
+    EXPECT_EQ(heights, (std::vector<int>{441, 515, 441}));
+}
+
 }  // namespace
