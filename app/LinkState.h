@@ -27,6 +27,7 @@ struct LinkState {
     std::array<std::uint8_t, devlink::kBlockSize> lastSent{};
     int lastSentLength = 0;
     int lastSentTag = 0;
+    bool awaitingReply = false;  // the last frame sent has had neither answer nor time-out
 
     devlink::CSerialQueue queue;
     std::vector<CModule> modules;  // in the order found; list 1010 holds their names
@@ -34,12 +35,13 @@ struct LinkState {
     int pollAddress = 0;
 
     unsigned commCount = 0;   // frames sent since the module was selected
-    unsigned errorCount = 0;  // reply time-outs since the module was selected
+    unsigned errorCount = 0;  // reply time-outs and corrupt long blocks since the selection
     int pendingOperation = 0;
     bool calibrationMode = false;
     int moduleKind = 0;       // 1 MXLW6100, 0 RAZ6100
     ModuleState moduleState;  // modes, versions, calibration points and I/O image
 
+    bool portGone = false;  // the device went away; timer 20 tries to open it again
     bool deviceVersionCheckPending = false;
     bool upgradeActive = false;
     int downloadProgress = 0;

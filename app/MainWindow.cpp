@@ -49,6 +49,7 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
     AddMessageRoutes<ZERO6100VOZUza>(*this,
                                      {
                                          {devlink::WM_PORT_DATA, &ZERO6100VOZUza::OnPortData},
+                                         {devlink::WM_PORT_GONE, &ZERO6100VOZUza::OnPortGone},
                                      });
 }
 
@@ -139,7 +140,7 @@ void ZERO6100VOZUza::OnInitDialog() {
     if (settings_.userEdition) title += kUserEditionSuffix;
     SetTitle(title);
     LoadSettingsFile(services_.settingsPath, settings_, limits_, [this](const std::string& text) {
-        MessageBox(text, {}, kit::box::kIconError);
+        MessageBox(text, kSettingsErrorCaption, kit::box::kOk | kit::box::kIconError);
     });
     ApplyCommandLineAndEdition();
     SetTimer(timer::kHardwareVersionPoll, 1000);
@@ -196,6 +197,9 @@ void ZERO6100VOZUza::OnTimer(int id) {
         case timer::kHardwareVersionPoll:
             QueueHardwareVersionRead();
             break;
+        case timer::kPortRetry:
+            engine_.RetryGonePort();
+            break;
         default:
             for (const auto& feature : features_) {
                 if (feature->OnTimer(id)) break;
@@ -218,7 +222,9 @@ void ZERO6100VOZUza::QueueHardwareVersionRead() {
     engine_.Queue(devlink::HardwareVersionRequest(), devlink::tag::kHardwareVersionRead);
 }
 
+// Choosing the port that is already selected reopens it too.
 void ZERO6100VOZUza::OnPortChanged() {
+    engine_.ForgetGonePort();
     engine_.StopLink();
     services_.port->RequestStop();
     SetTimer(timer::kReopen, 100);

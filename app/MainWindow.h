@@ -61,6 +61,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     void OnStopLink() { engine_.StopLink(); }
     void OnStartSelected() { engine_.StartWithSelectedModule(); }
     kit::LResult OnPortData(kit::WParam w, kit::LParam l) { return engine_.OnPortData(w, l); }
+    kit::LResult OnPortGone(kit::WParam w, kit::LParam l) { return engine_.OnPortGone(w, l); }
     void QueueHardwareVersionRead();
 
     AppSettings& settings_;

@@ -128,5 +128,7 @@ constexpr int kIoPoll = 5;
 constexpr int kReopen = 6;
 constexpr int kHardwareVersionPoll = 7;
 constexpr int kWorkflowStep = 10;
+// Once a second while the port has gone away: tries to open it again, without a box.
+constexpr int kPortRetry = 20;
 
 }  // namespace app::timer

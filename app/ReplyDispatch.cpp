@@ -34,6 +34,8 @@ void TransactionEngine::Dispatch() {
             break;
         case devlink::fn::kIdentify:
             IdentifyAnswer();
+            // Asked after every identify answer, whether or not it selected a module.
+            Queue(devlink::BootVersionRead(), devlink::tag::kParameterRead);
             break;
         case devlink::fn::kClockWrite:
             AnswerBox("实时时钟初始化成功!");
@@ -136,7 +138,6 @@ void TransactionEngine::IdentifyAnswer() {
     StopLink();
     StartWithSelectedModule();
     window_.UpdateData(false);
-    Queue(devlink::BootVersionRead(), devlink::tag::kParameterRead);
 }
 
 }  // namespace app

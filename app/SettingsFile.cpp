@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/CodePage936.h"
@@ -13,17 +14,34 @@
 namespace app {
 namespace {
 
-// The whole file, or the system's description of why it cannot be read.
+// The whole file, or a text saying why it cannot be read. Only a regular file of at most
+// kMaxSettingsFileSize bytes is read: a FIFO would block the start-up for good and a link to
+// an endless device would exhaust the memory.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
+    const std::string named = "\n" + std::string(kSettingsFileLabel) + path;
+    std::error_code status;
+    const std::filesystem::file_status type = std::filesystem::status(
+        std::filesystem::path(std::u8string(path.begin(), path.end())), status);
+    if (!status && std::filesystem::exists(type) && !std::filesystem::is_regular_file(type)) {
+        error = kNotARegularFileText + named;
+        return false;
+    }
     std::FILE* file = platform::OpenFile(path, "rb");
     if (file == nullptr) {
-        error = std::generic_category().message(errno).substr(0, 1024);
+        error = std::generic_category().message(errno).substr(0, 1024) + named;
         return false;
     }
     char chunk[4096];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
+    while (content.size() <= kMaxSettingsFileSize &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        content.append(chunk, got);
+    }
     std::fclose(file);
+    if (content.size() > kMaxSettingsFileSize) {
+        error = kTooLargeText + named;
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 // agreed value kDefaultRestoreGuard stays. Unknown keys are ignored, so files written for
 // older or newer builds still load.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ namespace app {
 constexpr const char* kSettingsFileName = "VOD6100.spi";
 constexpr const char* kKeyMismatchText = "加载配置文件错误，请重新安装以解决该问题";
 constexpr const char* kZeroLimitText = "加载文件错误，请重新安装解决该问题";
+constexpr const char* kNotARegularFileText = "配置文件不是普通文件，未读取";
+constexpr const char* kTooLargeText = "配置文件太大（超过1MB），未读取";
+// Ahead of the path in the boxes about a file that could not be read.
+constexpr const char* kSettingsFileLabel = "配置文件：";
+// The settings file is a few hundred bytes; anything beyond this is not one.
+constexpr std::size_t kMaxSettingsFileSize = 1024 * 1024;
+// The caption of every box about the settings file: the system's error caption.
+constexpr const char* kSettingsErrorCaption = "错误";
 
 // Path of the settings file in `directory`.
 std::string SettingsFilePath(const std::string& directory);
@@ -31,8 +40,9 @@ int ApplySettingsText(std::string_view text, AppSettings& settings, DeviceLimits
 int LeadingInteger(std::string_view text);
 
 // Reads the settings file into `settings` and `limits` (the user edition never opens it) and
-// shows failures through `showError`. The limits are valid afterwards only when
-// `limits.limitsLoaded` is true.
+// shows failures through `showError`: the system's text or why the file was not read, each
+// followed by a line naming the file; or one of the two texts about the values. The limits are
+// valid afterwards only when `limits.limitsLoaded` is true.
 void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimits& limits,
                       const std::function<void(const std::string&)>& showError);
 

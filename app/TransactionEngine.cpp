@@ -20,6 +20,8 @@ constexpr int kPcBauds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}
 constexpr int kBaud9600Index = 3;
 constexpr int kBaud115200Index = 7;
 constexpr int kWriteBufferSize = 1024;
+constexpr unsigned kPortRetryMs = 1000;
+constexpr const char* kReadBackFailed = "回读参数失败";
 
 }  // namespace
 
@@ -46,6 +48,10 @@ std::span<const std::uint8_t> TransactionEngine::Reply() const {
 }
 
 void TransactionEngine::OpenLink() {
+    if (!OpenPortAndPoll()) ReportOpenFailure();
+}
+
+bool TransactionEngine::OpenPortAndPoll() {
     state_.deviceVersionCheckPending = true;
     window_.UpdateDataSilently();
     Call(hooks_.linkOpening);
@@ -54,15 +60,13 @@ void TransactionEngine::OpenLink() {
     const int baudIndex = window_.Selection(id::kPcBaudList);
     devlink::LineSettings line;
     line.baud = baudIndex >= 0 ? kPcBauds[baudIndex] : kPcBauds[kBaud9600Index];
-    if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) {
-        ReportOpenFailure();
-        return;
-    }
+    if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) return false;
     port_.StartReader();
     state_.pollAddress = fields_.setEnd != 0 ? 0 : 1;
     window_.SetTimer(timer::kIdentifyPoll, 700);
     window_.Enable(id::kSetEnd, false);
     window_.SetTimer(timer::kSend, 10);
+    return true;
 }
 
 void TransactionEngine::ReportOpenFailure() {
@@ -201,6 +205,7 @@ void TransactionEngine::Send(const devlink::CRealData& head) {
     std::copy(frame.begin(), frame.end(), state_.lastSent.begin());
     state_.lastSentLength = state_.currentLength;
     state_.lastSentTag = head.tag;
+    state_.awaitingReply = true;
     state_.queue.RemoveHead();
     ++state_.commCount;
     fields_.commCount = std::to_string(state_.commCount);
@@ -230,8 +235,18 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
         BootLoaderAnswer();
         return 0;
     }
-    if (!devlink::ReplyCrcAccepted(received)) {
+    const auto inFlight =
+        state_.awaitingReply
+            ? std::span(state_.lastSent).first(static_cast<std::size_t>(state_.lastSentLength))
+            : std::span<const std::uint8_t>{};
+    state_.awaitingReply = false;
+    const devlink::ReplyCheck check = devlink::CheckReply(received, inFlight);
+    if (check == devlink::ReplyCheck::Corrupt) {
+        CountCorruptBlock();
+        FailOnUnreadReply();
+    } else if (check == devlink::ReplyCheck::CrcError) {
         SetStatus("CRC校验错误");
+        FailOnUnreadReply();
     } else if (state_.calibrationMode) {
         Call(hooks_.calibrationReply);
         window_.SetTimer(timer::kSend, 10);
@@ -246,6 +261,38 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
         window_.SetTimer(timer::kSend, 10);
     }
     return 0;
+}
+
+// A multi-step operation ends on a reply that failed its check as on a time-out: going on would
+// build on an answer nobody could read (a download would go on to report success over
+// packets the module may not have taken, a parameter sequence would wait for good).
+void TransactionEngine::FailOnUnreadReply() {
+    if (state_.upgradeActive) {
+        UpgradeTimedOut();
+        state_.currentTag = 0;
+        return;
+    }
+    FailPendingOperation();
+}
+
+// The operation `pendingOperation` names failed: its message, and it is over. The read-back
+// ends too, since a later parameter answer would otherwise resume it and write its modes.
+void TransactionEngine::FailPendingOperation() {
+    const int pending = state_.pendingOperation;
+    if (pending >= 30005 && pending <= 30007) {
+        window_.MessageBox("全部写入失败");
+    } else if (pending >= 30002 && pending <= 30004) {
+        window_.MessageBox(kReadBackFailed);
+    }
+    state_.pendingOperation = 0;
+}
+
+// Noise on the line, or a block that answers nothing asked: an error like a time-out, shown in
+// the counter and the status line, never a box.
+void TransactionEngine::CountCorruptBlock() {
+    ++state_.errorCount;
+    fields_.errorCount = std::to_string(state_.errorCount);
+    SetStatus("CRC校验错误");
 }
 
 void TransactionEngine::BootLoaderAnswer() {
@@ -271,17 +318,12 @@ void TransactionEngine::AnswerBox(const char* text) {
 
 void TransactionEngine::OnReplyTimeout() {
     window_.KillTimer(timer::kReplyTimeout);
+    state_.awaitingReply = false;
     if (state_.upgradeActive) {
         UpgradeTimedOut();
         return;
     }
-    const int pending = state_.pendingOperation;
-    if (pending == devlink::tag::kRamTest) {
-        state_.pendingOperation = 0;
-    } else if (pending >= 30005 && pending <= 30007) {
-        window_.MessageBox("全部写入失败");
-        state_.pendingOperation = 0;
-    }
+    FailPendingOperation();
     ++state_.errorCount;
     fields_.errorCount = std::to_string(state_.errorCount);
     fields_.receivedFrame.clear();
@@ -299,28 +341,86 @@ void TransactionEngine::OnReplyTimeout() {
 }
 
 void TransactionEngine::UpgradeTimedOut() {
+    ResetFailedDownload();
+    OpenLink();
+    window_.host().Pause(50);
+    window_.SetTimer(timer::kSend, 10);
+}
+
+// The download failed: says so, and puts queue, line speed, progress and status back.
+void TransactionEngine::ResetFailedDownload() {
     window_.MessageBox("升级用户程序失败，请重新升级");
     state_.queue.Clear();
     window_.Select(id::kPcBaudList, kBaud9600Index);
     port_.SetReadMode(devlink::ReadMode::Normal);
-    OpenLink();
-    window_.host().Pause(50);
     state_.downloadProgress = 0;
     if (auto* bar = window_.CustomAs<widgets::CTextProgressCtrl>(id::kUpgradeProgress)) {
         bar->SetPos(0);
     }
-    Call(hooks_.downloadFailed);
-    window_.SetTimer(timer::kSend, 10);
+    // The last step's text ("正在下载程序，请等待") would contradict the failure.
+    window_.SetText(id::kUpgradeStatus, "");
     state_.upgradeActive = false;
+    Call(hooks_.downloadFailed);
 }
 
 void TransactionEngine::DropModule() {
     window_.KillTimer(timer::kIoPoll);
+    ForgetModules();
+    // Requests still waiting were for the module that stopped answering: each would only
+    // time out again and drop the search it restarts.
+    state_.queue.Clear();
+    port_.SetReadMode(devlink::ReadMode::Normal);
+    OpenLink();
+}
+
+void TransactionEngine::ForgetModules() {
     state_.modules.clear();
     window_.ClearItems(id::kModuleNames);
     state_.currentModule.reset();
-    port_.SetReadMode(devlink::ReadMode::Normal);
-    OpenLink();
+}
+
+// The driver has shown its box already. Nothing can be sent until the device is back, so what
+// was under way ends now with its failure message, and the port is tried again quietly: a box
+// per try would pile up while the adapter is out.
+kit::LResult TransactionEngine::OnPortGone(kit::WParam, kit::LParam) {
+    if (state_.portGone) return 0;
+    state_.portGone = true;
+    state_.awaitingReply = false;
+    window_.KillTimer(timer::kReplyTimeout);
+    StopLink();
+    AbandonOperations();
+    state_.queue.Clear();
+    ForgetModules();
+    port_.RequestStop();
+    SetStatus("串口已断开，正在等待串口恢复");
+    window_.UpdateData(false);
+    window_.SetTimer(timer::kPortRetry, kPortRetryMs);
+    return 0;
+}
+
+void TransactionEngine::AbandonOperations() {
+    if (state_.upgradeActive) ResetFailedDownload();
+    FailPendingOperation();
+    settings_.workflowState = 0;
+    window_.KillTimer(timer::kWorkflowStep);
+    if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
+}
+
+void TransactionEngine::RetryGonePort() {
+    if (!state_.portGone) {
+        window_.KillTimer(timer::kPortRetry);
+        return;
+    }
+    if (!OpenPortAndPoll()) return;
+    state_.portGone = false;
+    window_.KillTimer(timer::kPortRetry);
+    SetStatus("串口已恢复，正在查找模块");
+    window_.UpdateData(false);
+}
+
+void TransactionEngine::ForgetGonePort() {
+    state_.portGone = false;
+    window_.KillTimer(timer::kPortRetry);
 }
 
 }  // namespace app

@@ -25,6 +25,8 @@ class TransactionEngine {
     // Appends a frame to the request queue (suppressing one that is already waiting).
     void Queue(std::span<const std::uint8_t> frame, int tag);
 
+    // Opens the port selected in list 1358 and starts the identify poll; "打开串口失败！"
+    // when it cannot be opened.
     void OpenLink();
     void StopLink();
     void StartWithSelectedModule();
@@ -35,15 +37,28 @@ class TransactionEngine {
     void IoPoll();          // timer 5
     // WM_PORT_DATA: takes ownership of the block in `w`, `l` bytes long.
     kit::LResult OnPortData(kit::WParam w, kit::LParam l);
+    // WM_PORT_GONE: ends what was under way, forgets the module and starts timer 20, which
+    // opens the same port again once it is back.
+    kit::LResult OnPortGone(kit::WParam w, kit::LParam l);
+    void RetryGonePort();  // timer 20
+    // The user chose a port (the same one too): no more quiet retries of the one that went.
+    void ForgetGonePort();
 
   private:
+    bool OpenPortAndPoll();
     void ReportOpenFailure();
+    void ResetFailedDownload();
+    void AbandonOperations();
+    void ForgetModules();
     bool HandleMarker(int tag);
     void ShowBeforeSending(int tag);
     void Send(const devlink::CRealData& head);
     void Dispatch();
     void DispatchRegisters();
     void IdentifyAnswer();
+    void CountCorruptBlock();
+    void FailOnUnreadReply();
+    void FailPendingOperation();
     void BootLoaderAnswer();
     void ShowBootVersion(std::uint8_t version);
     void AnswerBox(const char* text);

@@ -33,6 +33,19 @@ bool ParseWhole(std::string_view s, T& value) {
     return true;
 }
 
+// What a number-only edit bound to text may hold: nothing, or a whole decimal number (white
+// space around it, an optional sign). Its range is the caller's to check.
+bool IsNumberText(const std::string& text) {
+    std::string_view s = Trimmed(text);
+    if (s.empty()) return true;
+    if (s.front() == '+' || s.front() == '-') s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s) {
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseUnsigned(const std::string& text, unsigned& value) {
@@ -53,7 +66,13 @@ void DataExchange::Fail(const char* message) {
 void DataExchange::Text(int id, std::string& field) {
     if (failed_) return;
     if (saving_) {
-        field = dialog_.Text(id);
+        const Control& c = dialog_.control(id);
+        // The framework rejects "12abc" in a number field instead of taking it as 12.
+        if (c.HasStyle(style::kNumber) && !IsNumberText(c.text)) {
+            Fail(kNotAnInteger);
+            return;
+        }
+        field = c.text;
     } else {
         dialog_.SetText(id, field);
     }

@@ -22,6 +22,7 @@ class DataExchange {
     bool Saving() const { return saving_; }
     bool Failed() const { return failed_; }
 
+    // A number-only edit (style kNumber) must hold a whole decimal number or nothing.
     void Text(int id, std::string& field);
     void Unsigned(int id, unsigned& field);  // "%u"
     void Int(int id, int& field);            // "%d"

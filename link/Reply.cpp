@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/Crc.h"
+#include "link/Frames.h"
 #include "link/Tags.h"
 
 namespace devlink {
@@ -26,8 +27,22 @@ std::string BootVersionText(std::uint8_t version) {
     return std::to_string(version >> 4) + "." + std::to_string(version & 0x0FU);
 }
 
-bool ReplyCrcAccepted(std::span<const std::uint8_t> reply) {
-    return reply.size() > kCrcCheckedLength || CrcValid(reply);
+namespace {
+
+// Length of the answer to a request with function byte `function` when it is longer than
+// kCrcCheckedLength; 0 when its answer is short.
+std::size_t LongAnswerLength(std::uint8_t function) {
+    return function == fn::kRetentionRead ? kRetentionAnswerLength : 0;
+}
+
+}  // namespace
+
+ReplyCheck CheckReply(std::span<const std::uint8_t> reply, std::span<const std::uint8_t> request) {
+    if (reply.size() <= kCrcCheckedLength) {
+        return CrcValid(reply) ? ReplyCheck::Intact : ReplyCheck::CrcError;
+    }
+    if (request.size() < 2 || reply[1] != request[1]) return ReplyCheck::Corrupt;
+    return reply.size() == LongAnswerLength(request[1]) ? ReplyCheck::Intact : ReplyCheck::Corrupt;
 }
 
 unsigned ReplyTimeoutMs(int currentTag, int pendingOperation) {

@@ -21,6 +21,9 @@ constexpr unsigned WM_PORT_BREAK = kit::kWmUser + 1;
 constexpr unsigned WM_PORT_CTS = kit::kWmUser + 2;
 constexpr unsigned WM_PORT_ERROR = kit::kWmUser + 4;
 constexpr unsigned WM_PORT_RING = kit::kWmUser + 5;
+// The device went away (adapter pulled, line hung up): the reader has ended after its error
+// box. lParam: the port number.
+constexpr unsigned WM_PORT_GONE = kit::kWmUser + 6;
 constexpr unsigned WM_PORT_DATA = kit::kWmUser + 7;
 constexpr unsigned WM_PORT_FLAGCHAR = kit::kWmUser + 8;
 constexpr unsigned WM_PORT_SENT = kit::kWmUser + 9;

@@ -139,7 +139,9 @@ QWidget* CreateRadio(const kit::Control& c, QWidget& parent, InputSink& sink) {
 QWidget* CreateDropDown(const kit::Control& c, QWidget& parent, InputSink& sink) {
     auto* combo = new QComboBox(&parent);
     combo->setEditable(false);
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [&sink, id = c.id](int index) {
+    // A choice by the user, also of the item already selected (which reopens a port, for
+    // one); changes made by the program are no choice.
+    QObject::connect(combo, &QComboBox::activated, combo, [&sink, id = c.id](int index) {
         if (index >= 0) sink.Selected(id, index);
     });
     return combo;

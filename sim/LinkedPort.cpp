@@ -43,7 +43,7 @@ LinkedPort::LinkedPort(kit::Host& host, Module& module, int portNumber)
 bool LinkedPort::OpenPort(kit::Dialog& owner, int port, const devlink::LineSettings& line,
                           std::uint32_t, int writeBufferSize) {
     EndSession();
-    if (port != portNumber_) return false;
+    if (port != portNumber_ || unplugged_) return false;
     owner_ = &owner;
     line_ = line;
     writeBufferSize_ = static_cast<std::size_t>(std::max(writeBufferSize, 0));
@@ -58,7 +58,9 @@ bool LinkedPort::StartReader() {
 
 bool LinkedPort::QueueWrite(std::span<const std::uint8_t> bytes) {
     if (!reading_ || bytes.size() > writeBufferSize_) return false;
-    if (!SameLine(line_, module_.line())) return true;
+    if (writeObserver_) writeObserver_(bytes);
+    // Unplugged by the observer: the bytes went out into nothing.
+    if (!reading_ || !SameLine(line_, module_.line())) return true;
     std::vector<std::uint8_t> reply = module_.Handle(bytes);
     if (!reply.empty()) PostReply(std::move(reply));
     return true;
@@ -68,6 +70,17 @@ void LinkedPort::RequestStop() {
     EndSession();
 }
 
+void LinkedPort::Unplug() {
+    kit::Dialog* owner = owner_;
+    const bool wasOpen = open_;
+    EndSession();
+    unplugged_ = true;
+    if (!wasOpen || owner == nullptr) return;
+    const int number = portNumber_;
+    host_.Post(
+        owner, [owner, number] { owner->SendMessage(devlink::WM_PORT_GONE, 0, number); }, 0);
+}
+
 void LinkedPort::EndSession() {
     ++*session_;
     open_ = false;
@@ -75,15 +88,27 @@ void LinkedPort::EndSession() {
 }
 
 void LinkedPort::PostReply(std::vector<std::uint8_t> reply) {
+    const unsigned delay = module_.ReplyDelayMs();
+    const unsigned pause = module_.faults().piecePauseMs;
+    if (pause == 0 || reply.size() < 2) {
+        PostPiece(std::move(reply), delay);
+        return;
+    }
+    const auto half = reply.begin() + static_cast<std::ptrdiff_t>(reply.size() / 2);
+    PostPiece({reply.begin(), half}, delay);
+    PostPiece({half, reply.end()}, delay + pause);
+}
+
+void LinkedPort::PostPiece(std::vector<std::uint8_t> piece, unsigned delayMs) {
     kit::Dialog* owner = owner_;
     std::weak_ptr<const std::uint64_t> session = session_;
     const std::uint64_t expected = *session_;
     host_.Post(
         owner,
-        [owner, session, expected, reply = std::move(reply)] {
-            DeliverBlocks(*owner, reply, session, expected);
+        [owner, session, expected, piece = std::move(piece)] {
+            DeliverBlocks(*owner, piece, session, expected);
         },
-        module_.ReplyDelayMs());
+        delayMs);
 }
 
 }  // namespace sim

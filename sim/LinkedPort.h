@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -36,6 +37,16 @@ class LinkedPort final : public devlink::SerialLink {
     // Closes the port; replies not yet delivered are dropped.
     void RequestStop() override;
 
+    // The adapter is pulled: the session ends, the owner is told with WM_PORT_GONE (as the
+    // driver does after its box) and the port cannot be opened until Replug.
+    void Unplug();
+    void Replug() { unplugged_ = false; }
+    // Called with every block the tool writes, before the module hears it: a test may change
+    // the module's faults or unplug the port there, for this very request on.
+    void SetWriteObserver(std::function<void(std::span<const std::uint8_t>)> observer) {
+        writeObserver_ = std::move(observer);
+    }
+
     bool IsOpen() const { return open_; }
     devlink::ReadMode readMode() const { return readMode_; }
     const devlink::LineSettings& line() const { return line_; }
@@ -43,6 +54,7 @@ class LinkedPort final : public devlink::SerialLink {
   private:
     void EndSession();
     void PostReply(std::vector<std::uint8_t> reply);
+    void PostPiece(std::vector<std::uint8_t> piece, unsigned delayMs);
 
     kit::Host& host_;
     Module& module_;
@@ -53,6 +65,8 @@ class LinkedPort final : public devlink::SerialLink {
     std::size_t writeBufferSize_ = 0;
     bool open_ = false;
     bool reading_ = false;
+    bool unplugged_ = false;
+    std::function<void(std::span<const std::uint8_t>)> writeObserver_;
     // Counts sessions; a posted reply carries the session it belongs to and is delivered only
     // while that session lasts. Shared so that a reply outliving the port sees it gone.
     std::shared_ptr<std::uint64_t> session_ = std::make_shared<std::uint64_t>(0);

@@ -32,6 +32,9 @@ struct Faults {
     bool corruptCrc = false;    // the last byte of every answer is inverted
     unsigned replyDelayMs = 5;  // time from request to answer on a linked port
     int stopAfterFrames = -1;   // answers this many frames, then none; -1: no limit
+    // On a linked port: every answer comes in two pieces, the second this long after the
+    // first (the reader then hands them over as two blocks); 0: in one piece.
+    unsigned piecePauseMs = 0;
 };
 
 class Module {

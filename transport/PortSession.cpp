@@ -118,6 +118,9 @@ bool PortSession::Report(const platform::SerialFailure& failure) {
         host_.ShowMessageBox(nullptr, text, kPortErrorCaption,
                              kit::box::kOk | kit::box::kIconError);
     });
+    // The reader ends here; the owner learns once that the device is gone, so that it can
+    // wait for it instead of writing into nothing.
+    if (goesOn && failure.deviceGone) Notify(devlink::WM_PORT_GONE);
     return goesOn && !failure.deviceGone;
 }
 

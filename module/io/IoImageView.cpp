@@ -1,6 +1,5 @@
 #include "module/io/IoImageView.h"
 
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "module/io/IoAnswer.h"
 #include "module/io/IoPanelIds.h"
 #include "module/io/PanelRules.h"
+#include "module/parameters/TextNumbers.h"
 
 namespace module {
 namespace {
@@ -32,13 +32,8 @@ void ShowLeds(kit::Dialog& window, const app::CModuleIO& io) {
 
 // Millivolts and switched outputs as the raw number; currents as mA, the raw value / 250.
 std::string ActualValueText(std::uint16_t raw, app::AqMode mode) {
-    char text[32];
-    if (mode == app::AqMode::Current) {
-        std::snprintf(text, sizeof text, "%f", raw / kCountsPerMilliamp);
-    } else {
-        std::snprintf(text, sizeof text, "%d", raw);
-    }
-    return text;
+    if (mode == app::AqMode::Current) return FixedDecimals(raw / kCountsPerMilliamp, 6);
+    return std::to_string(raw);
 }
 
 void ShowValues(app::MainContext& context, const IoAnswer& answer) {
@@ -51,11 +46,7 @@ void ShowValues(app::MainContext& context, const IoAnswer& answer) {
         f.highSpeedDi20 = answer.counts->di20;
     }
     f.battery.clear();
-    if (answer.batteryTenths) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", *answer.batteryTenths / 10.0);
-        f.battery = text;
-    }
+    if (answer.batteryTenths) f.battery = FixedDecimals(*answer.batteryTenths / 10.0, 1);
     const std::uint8_t flags = context.link.moduleState.aqFlags;
     f.aq0Actual = ActualValueText(answer.image.aq0Value, app::AqModeOf(flags, 0));
     f.aq1Actual = ActualValueText(answer.image.aq1Value, app::AqModeOf(flags, 1));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MainWindowIds.h"
+#include "app/RequireModule.h"
 #include "app/SettingsFile.h"
 #include "kit/Host.h"
 #include "link/Tags.h"
@@ -28,13 +29,13 @@ void ClockCommands::AddHandlers(std::vector<app::CommandHandler>& handlers) {
 }
 
 void ClockCommands::Read() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     context_.engine.Queue(devlink::ClockRead(*address), devlink::tag::kClockRead);
 }
 
 void ClockCommands::WriteFromFields() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     const app::MainFields& f = context_.fields;
     ClockSetting setting;
@@ -51,7 +52,7 @@ void ClockCommands::WriteFromFields() {
 // Sets the module's clock to the PC's local time and reads it back; the fields are not
 // transferred, they take no part.
 void ClockCommands::SetToPcTime() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address) return;
     const kit::LocalTime now = context_.window.host().LocalNow();
     const ClockSetting setting{

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/MainWindowIds.h"
+#include "app/RequireModule.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
 #include "module/maintenance/CommandSupport.h"
@@ -35,7 +36,7 @@ void ModuleCommands::AddHandlers(std::vector<app::CommandHandler>& handlers) {
 // The module answers only once the restore is done, hence the engine's 15-second time-out for
 // this tag. The parameters are read back afterwards.
 void ModuleCommands::RestoreDefaults() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address) return;
     if (context_.settings.workflowState != kWorkflowRestoring &&
         context_.window.MessageBox("是否确认要恢复默认参数？", "提示",
@@ -49,27 +50,27 @@ void ModuleCommands::RestoreDefaults() {
 }
 
 void ModuleCommands::SaveParameters() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     context_.engine.Queue(devlink::BuildFrame(*address, fn::kSaveParameters), tag::kMaintenance);
 }
 
 // The short form of 0x96: the system parameters from the module's backup copy.
 void ModuleCommands::RestoreParameters() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     context_.engine.Queue(devlink::BuildFrame(*address, fn::kRestoreParameters), tag::kMaintenance);
     QueueParameterRead(context_, *address);
 }
 
 void ModuleCommands::ClearProgram() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     context_.engine.Queue(devlink::BuildFrame(*address, fn::kClearProgram), tag::kMaintenance);
 }
 
 void ModuleCommands::DetectLedBoard(std::uint8_t on) {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     const std::array<std::uint8_t, 1> payload{on};
     context_.engine.Queue(devlink::BuildFrame(*address, fn::kLedBoardDetect, payload),
@@ -77,7 +78,7 @@ void ModuleCommands::DetectLedBoard(std::uint8_t on) {
 }
 
 void ModuleCommands::TestRunLed() {
-    const auto address = RequireModule(context_);
+    const auto address = app::RequireModule(context_);
     if (!address || !context_.window.UpdateData(true)) return;
     const std::array<std::uint8_t, 2> payload{
         static_cast<std::uint8_t>(context_.fields.runLedTest != 0 ? 1 : 0), 0x00};

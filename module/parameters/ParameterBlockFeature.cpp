@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MainWindowIds.h"
+#include "app/RequireModule.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
 #include "module/parameters/DeviceIdentity.h"
@@ -52,17 +53,21 @@ std::vector<app::CommandHandler> ParameterBlockFeature::Handlers() {
 }
 
 void ParameterBlockFeature::OnReadParameters() {
-    if (!context_.window.UpdateData(true) || !context_.link.currentModule) return;
+    if (!context_.window.UpdateData(true)) return;
+    const auto address = app::RequireModule(context_);
+    if (!address) return;
     operations_.ReadParameters();
     context_.window.SetTimer(app::timer::kHardwareVersionPoll, kHardwareVersionPollMs);
-    context_.engine.Queue(devlink::ClockRead(context_.link.currentModule->address),
-                          devlink::tag::kClockRead);
+    context_.engine.Queue(devlink::ClockRead(*address), devlink::tag::kClockRead);
 }
 
 // The identity goes first; only when it could be written are the parameters written and the
-// hardware version read back.
+// hardware version read back. Without a module nothing is sent: the identity write goes to
+// address 0, which any module on the line would take.
 void ParameterBlockFeature::OnModifyParameters() {
-    if (!context_.window.UpdateData(true) || !WriteIdentity()) return;
+    if (!context_.window.UpdateData(true) || !app::RequireModule(context_) || !WriteIdentity()) {
+        return;
+    }
     operations_.WriteParameters();
     context_.engine.Queue(devlink::HardwareVersionRequest(), devlink::tag::kHardwareVersionRead);
 }

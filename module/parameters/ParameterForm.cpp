@@ -140,7 +140,7 @@ void ShowFlashIndicators(kit::Dialog& window, std::uint16_t flags) {
 
 std::string PointText(app::AqMode mode, std::uint16_t value) {
     if (mode == app::AqMode::Switched) return "0";
-    if (mode == app::AqMode::Current) return ThreeDecimals(value / kCurrentScale);
+    if (mode == app::AqMode::Current) return FixedDecimals(value / kCurrentScale, 3);
     return std::to_string(value);
 }
 

@@ -47,10 +47,12 @@ double LeadingDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string ThreeDecimals(double value) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, 3);
+std::string FixedDecimals(double value, int decimals) {
+    // Wide enough for any double in fixed notation with the decimals asked for here.
+    char buffer[400];
+    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value,
+                                      std::chars_format::fixed, decimals);
+    if (result.ec != std::errc{}) return {};
     return {std::begin(buffer), result.ptr};
 }
 

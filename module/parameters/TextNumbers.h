@@ -16,8 +16,8 @@ std::int64_t LeadingInteger64(std::string_view text);
 // Independent of the process locale.
 double LeadingDecimal(std::string_view text);
 
-// `value` with three decimals ("%.3f"), independent of the process locale.
-std::string ThreeDecimals(double value);
+// `value` with `decimals` digits after a point ("%.*f"), whatever the process locale says.
+std::string FixedDecimals(double value, int decimals);
 
 // "a.b.c" cut at `separator`: the text before the first, between the first and the second,
 // and after the second; missing parts are empty.

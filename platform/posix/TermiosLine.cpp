@@ -89,6 +89,11 @@ char ParityLetter(tcflag_t flags) {
 void MakeRaw(termios& settings) {
     cfmakeraw(&settings);
     settings.c_cflag |= CLOCAL | CREAD;
+    // The line has no flow control. A port another program left with it keeps it (cfmakeraw
+    // clears IXON only): RTS/CTS then holds frames back while CTS is low, and XON/XOFF takes
+    // the bytes 0x11 and 0x13 of a binary reply as flow control.
+    settings.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     // On a non-blocking descriptor an empty queue then gives EAGAIN. With VMIN 0 a read of an
     // empty queue returns 0 bytes, which cannot be told from the other side hanging up.
     settings.c_cc[VMIN] = 1;

@@ -155,4 +155,46 @@ TEST_F(MainWindowFixture, ChangingThePortStopsTheLinkAndReopensItAfter100Millise
     EXPECT_EQ(host.Boxes().size(), 1U);
 }
 
+// After an unplug the tool used to show "打开串口失败！" on every third time-out and never found
+// the module again on its own.
+TEST_F(MainWindowFixture, APortThatWentAwayIsReopenedQuietlyOnceItIsBack) {
+    StartAndFindModule();
+    host.Advance(1000);
+    port.Unplug();
+    host.Advance(10);
+    EXPECT_FALSE(window->linkState().currentModule.has_value());
+    EXPECT_EQ(window->ItemCount(id::kModuleNames), 0);
+    EXPECT_TRUE(window->linkState().queue.Empty());
+    for (int timer : {app::timer::kIdentifyPoll, app::timer::kSend, app::timer::kIoPoll,
+                      app::timer::kReplyTimeout}) {
+        EXPECT_FALSE(host.IsTimerRunning(*window, timer)) << "timer " << timer;
+    }
+    EXPECT_TRUE(host.IsTimerRunning(*window, app::timer::kPortRetry));
+    host.Advance(10000);  // ten quiet tries
+    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_FALSE(port.IsOpen());
+
+    port.Replug();
+    host.Advance(1000 + 800);
+    ASSERT_TRUE(window->linkState().currentModule.has_value());
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kPortRetry));
+    EXPECT_TRUE(host.IsTimerRunning(*window, app::timer::kIoPoll));
+    EXPECT_EQ(window->Text(id::kErrorCount), "0");
+    EXPECT_TRUE(host.Boxes().empty());
+}
+
+TEST_F(MainWindowFixture, ChoosingTheSamePortAgainReopensItAtOnce) {
+    StartAndFindModule();
+    port.Unplug();
+    host.Advance(3500);
+    port.Replug();
+    ASSERT_TRUE(window->UserSelect(id::kPortList, 0));
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kPortRetry));
+    // 100 ms to reopen and 700 ms to the first identify poll: before the next quiet try would
+    // have opened the port.
+    host.Advance(100 + 720);
+    EXPECT_TRUE(window->linkState().currentModule.has_value());
+    EXPECT_TRUE(host.Boxes().empty());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -74,6 +75,7 @@ class ReplyHandlingTest : public ::testing::Test {
         h.calibrationTimeout = [this] { hooks.push_back("calibration timeout"); };
         h.finishDownload = [this] { hooks.push_back("finish"); };
         h.downloadStep = [this](int t) { hooks.push_back("step " + std::to_string(t)); };
+        h.propertyReply = [this] { hooks.push_back("property"); };
     }
 
     // Queues `frame` with `t`, lets the send timer write it, and returns what was written.
@@ -119,23 +121,52 @@ TEST_F(ReplyHandlingTest, APortTheUserMayNotOpenTellsTheCauseAndTheFix) {
     EXPECT_EQ(window->Text(id::kStatusLine), "打开串口失败：/dev/ttyUSB0: Device or resource busy");
 }
 
-TEST_F(ReplyHandlingTest, CrcIsCheckedOnlyUpTo300Bytes) {
-    const Bytes request = WithCrc({0x01, 0x95});
+TEST_F(ReplyHandlingTest, CrcIsCheckedUpTo300BytesAndLongerBlocksMustBeTheAwaitedAnswer) {
+    const Bytes saveRequest = WithCrc({0x01, 0x95});
     Bytes reply300(300, 0);
     reply300[0] = 0x01;
     reply300[1] = 0x95;
     Bytes reply301 = reply300;
     reply301.push_back(0);
 
-    SendRequest(request, tag::kMaintenance);
+    SendRequest(saveRequest, tag::kMaintenance);
     Deliver(reply300);
     EXPECT_EQ(window->Text(id::kStatusLine), "CRC校验错误");
     EXPECT_TRUE(host.Boxes().empty());
     EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kReplyTimeout));
 
-    SendRequest(request, tag::kMaintenance);
+    // Noise used to be dispatched on its second byte: here "保存系统参数成功".
+    SendRequest(saveRequest, tag::kMaintenance);
     Deliver(reply301);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存系统参数成功"});
+    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_EQ(window->Text(id::kStatusLine), "CRC校验错误");
+    EXPECT_EQ(window->Text(id::kErrorCount), "1");
+
+    // The retention area's 516-byte answer to its own read passes without a CRC check.
+    Bytes retention(516, 0x5A);
+    retention[0] = 0x01;
+    retention[1] = 0xA4;
+    SendRequest(WithCrc({0x01, 0xA4}), 0);
+    Deliver(retention);
+    EXPECT_EQ(hooks, std::vector<std::string>{"property"});
+    // The same block again, with nothing asked, is noise.
+    Deliver(retention);
+    EXPECT_EQ(hooks, std::vector<std::string>{"property"});
+    EXPECT_EQ(window->Text(id::kErrorCount), "2");
+    EXPECT_TRUE(host.Boxes().empty());
+}
+
+// The boot-loader version read follows every identify answer, also one naming no known model.
+TEST_F(ReplyHandlingTest, TheBootLoaderVersionReadFollowsEveryIdentifyAnswer) {
+    const Bytes bootVersionRead = {0x00, 0x87, 0x41, 0xD2};
+    SendRequest(WithCrc({0x00, 0x11}), tag::kIdentify);
+    Deliver(WithCrc({0x07, 0x11, 0x0F, 1, 0xFF, 0x50, 0x06, 0x21, 0x01, 'O', 'T', 'H', 'E', 'R',
+                     '6', '1', '0', 0x00}));
+    EXPECT_TRUE(window->linkState().modules.empty());
+    const auto& queued = window->linkState().queue.Entries();
+    EXPECT_TRUE(std::any_of(queued.begin(), queued.end(), [&](const devlink::CRealData& entry) {
+        return entry.data == bootVersionRead && entry.tag == tag::kParameterRead;
+    }));
 }
 
 TEST_F(ReplyHandlingTest, RepliesTooShortForTheirHandlerAreIgnored) {

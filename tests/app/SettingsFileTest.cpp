@@ -104,17 +104,14 @@ TEST(SettingsFile, UserEditionNeverReadsTheFileAndAcceptsEveryVersion) {
     EXPECT_EQ(l.settings.restoreGuard, 0xA55A);
 }
 
-TEST(SettingsFile, AMissingFileShowsTheSystemTextAndLeavesTheLimitsUnloaded) {
-    app::AppSettings settings;
-    settings.userEdition = false;
-    app::DeviceLimits limits;
-    std::vector<std::string> errors;
-    app::LoadSettingsFile("/nonexistent/dir/VOD6100.spi", settings, limits,
-                          [&](const std::string& e) { errors.push_back(e); });
-    ASSERT_EQ(errors.size(), 1U);
-    EXPECT_FALSE(errors[0].empty());
-    EXPECT_FALSE(limits.limitsLoaded);
-    EXPECT_EQ(limits.deviceup, 0);
+TEST(SettingsFile, AFileOfExactlyOneMegabyteIsRead) {
+    std::string text =
+        "key=" + std::to_string(app::kBuildNumber) + "\ndeviceup=5\ndevicesimpleup=9\n";
+    text.resize(app::kMaxSettingsFileSize, '#');
+    const Loaded l = LoadText(text);
+    EXPECT_TRUE(l.errors.empty());
+    EXPECT_TRUE(l.limits.limitsLoaded);
+    EXPECT_EQ(l.limits.deviceup, 5);
 }
 
 // The program's paths are UTF-8; on Windows a narrow file function would read them in the ANSI

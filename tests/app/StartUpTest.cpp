@@ -29,6 +29,7 @@ TEST_F(MainWindowFixture, FactoryTitleHasNoSuffixAndReadsTheSettingsFile) {
               "VOD6100 用户设置软件     版本: 1.1." + std::to_string(app::kBuildNumber));
     ASSERT_EQ(host.Boxes().size(), 1U);
     EXPECT_EQ(host.Boxes()[0].text, app::kKeyMismatchText);
+    EXPECT_EQ(host.Boxes()[0].caption, "错误");
     EXPECT_FALSE(window->limits().limitsLoaded);
 }
 

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 
 #include "ServedModule.h"
 #include "ToolWindowFixture.h"
 #include "app/MainWindowIds.h"
 #include "tests/support/QtEventLoop.h"
+#include "tests/support/TempPath.h"
 
 namespace e2etest {
 namespace {
@@ -95,6 +98,52 @@ TEST_F(EndToEndConnectionTest, ThreeTimeOutsDropTheModuleAndTheSearchFindsItAgai
               frames.end());
     EXPECT_EQ(Text(id::kErrorCount), "0");
     EXPECT_TRUE(host.answers().Boxes().empty());
+}
+
+// A line reached through a name of its own, as a USB adapter is: the line hangs up and the
+// name goes away, then a new line appears under the same name.
+class ReturningLineTest : public ToolWindowFixture {
+  protected:
+    void Plug() {
+        module = std::make_unique<ServedModule>();
+        const std::string entry = module->PortEntry();
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink(entry.substr(entry.find('=') + 1), name);
+    }
+    void Unplug() {
+        std::filesystem::remove(name);
+        module.reset();
+    }
+    void TearDown() override {
+        ToolWindowFixture::TearDown();
+        std::filesystem::remove(name);
+    }
+
+    std::filesystem::path name = testsupport::TempPath("ttyUSB");
+    std::unique_ptr<ServedModule> module;
+};
+
+// The tool used to show "打开串口失败！" every few seconds after an unplug and never found the
+// module again until another port was chosen and this one chosen back.
+TEST_F(ReturningLineTest, AfterAnUnplugTheToolWaitsQuietlyAndFindsTheModuleWhenItIsBack) {
+    Plug();
+    ASSERT_NO_FATAL_FAILURE(StartTool("COM9=" + name.string()));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return ModuleSelected(); }, kFindLimit));
+
+    Unplug();
+    ASSERT_TRUE(testsupport::SpinUntil(
+        [&] { return !window->linkState().currentModule.has_value(); }, kFindLimit));
+    testsupport::SpinFor(3500ms);  // about three quiet tries
+    ASSERT_EQ(host.answers().Boxes().size(), 1U);
+    EXPECT_EQ(host.answers().Boxes()[0].caption, "Application Error");
+
+    Plug();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return ModuleSelected(); }, kFindLimit));
+    EXPECT_EQ(host.answers().Boxes().size(), 1U);
+    testsupport::SpinFor(700ms);
+    const std::vector<Bytes> frames = module->ReceivedFrames();
+    EXPECT_GE(Count(frames, kParameterRead), 1);
+    EXPECT_EQ(Text(id::kErrorCount), "0");
 }
 
 }  // namespace

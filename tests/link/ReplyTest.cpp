@@ -10,18 +10,42 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(ReplyCrcAccepted, ChecksOnlyRepliesUpTo300Bytes) {
-    Bytes reply300(300, 0x33);
-    Bytes reply301(301, 0x33);
-    // Deliberately wrong CRCs at the end of both.
-    reply300[298] = reply300[299] = 0;
-    reply301[299] = reply301[300] = 0;
-    EXPECT_FALSE(devlink::ReplyCrcAccepted(reply300));
-    EXPECT_TRUE(devlink::ReplyCrcAccepted(reply301));
-
-    Bytes intact = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A};
-    EXPECT_TRUE(devlink::ReplyCrcAccepted(intact));
-    EXPECT_FALSE(devlink::ReplyCrcAccepted({}));
+TEST(CheckReply, ShortRepliesNeedTheirCrcLongOnesMustBeTheAwaitedLongAnswer) {
+    using devlink::ReplyCheck;
+    const Bytes retentionRead = {0x01, 0xA4, 0x00, 0x00};  // CRC bytes do not matter here
+    const Bytes saveRequest = {0x01, 0x95, 0x00, 0x00};
+    const auto block = [](std::size_t length, std::uint8_t function) {
+        Bytes b(length, 0x33);
+        b[0] = 0x01;
+        b[1] = function;
+        return b;
+    };
+    Bytes wrongCrc300 = block(300, 0x95);
+    wrongCrc300[298] = wrongCrc300[299] = 0;
+    const Bytes intact = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A};
+    const struct {
+        const char* name;
+        Bytes reply;
+        Bytes request;
+        ReplyCheck expected;
+    } cases[] = {
+        {"intact short", intact, saveRequest, ReplyCheck::Intact},
+        {"intact short, nothing in flight", intact, {}, ReplyCheck::Intact},
+        {"300 bytes, wrong CRC", wrongCrc300, saveRequest, ReplyCheck::CrcError},
+        {"empty", {}, saveRequest, ReplyCheck::CrcError},
+        {"516-byte retention answer", block(516, 0xA4), retentionRead, ReplyCheck::Intact},
+        {"retention answer one byte long", block(517, 0xA4), retentionRead, ReplyCheck::Corrupt},
+        {"retention answer one byte short", block(515, 0xA4), retentionRead, ReplyCheck::Corrupt},
+        {"retention answer to another request", block(516, 0xA4), saveRequest, ReplyCheck::Corrupt},
+        {"retention answer, nothing in flight", block(516, 0xA4), {}, ReplyCheck::Corrupt},
+        {"301 bytes on a function with a short answer", block(301, 0x95), saveRequest,
+         ReplyCheck::Corrupt},
+        {"640 bytes of noise", block(640, 0x7E), saveRequest, ReplyCheck::Corrupt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(devlink::CheckReply(c.reply, c.request), c.expected);
+    }
 }
 
 TEST(BootLoaderAnswer, ExactlyFiveBytesWithFunction11AndFF) {

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -36,6 +37,13 @@ class DialogViewTest : public HostTest {
         auto* widget = dynamic_cast<W*>(view->Widget(id));
         if (widget == nullptr) throw std::runtime_error("no such widget " + std::to_string(id));
         return *widget;
+    }
+
+    // Opens the drop-down's list and picks item `index` with the keyboard, as a person would.
+    static void ChooseInPopup(QComboBox& combo, int index) {
+        combo.showPopup();
+        combo.view()->setCurrentIndex(combo.model()->index(index, 0));
+        QTest::keyClick(combo.view(), Qt::Key_Return);
     }
 
     TestDialog dialog{host};
@@ -174,7 +182,7 @@ TEST_F(DialogViewTest, PassesTheUsersInputToTheModel) {
     QTest::keyClicks(&Widget<QPlainTextEdit>(kNotes), "x");
     QTest::keyClick(&Widget<QPlainTextEdit>(kNotes), Qt::Key_Return);
     EXPECT_EQ(dialog.Text(kNotes), "x\r\n");
-    Widget<QComboBox>(kPorts).setCurrentIndex(1);
+    ChooseInPopup(Widget<QComboBox>(kPorts), 1);
     EXPECT_EQ(dialog.Selection(kPorts), 1);
     Widget<QListWidget>(kList).setCurrentRow(0);
     EXPECT_EQ(dialog.Selection(kList), 0);
@@ -182,6 +190,16 @@ TEST_F(DialogViewTest, PassesTheUsersInputToTheModel) {
                                             "editchange 1001", "editchange 1002", "editchange 1002",
                                             "selchange 1008",  "selchange 1009"};
     EXPECT_EQ(dialog.events, expected);
+}
+
+// Choosing the port already selected used to do nothing: only a change of index was passed on.
+TEST_F(DialogViewTest, ChoosingTheSelectedItemAgainIsAChoiceAndAChangeByCodeIsNone) {
+    auto& ports = Widget<QComboBox>(kPorts);
+    ChooseInPopup(ports, 2);
+    ChooseInPopup(ports, 2);
+    dialog.Select(kPorts, 0);
+    EXPECT_EQ(ports.currentIndex(), 0);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"selchange 1008", "selchange 1008"}));
 }
 
 TEST_F(DialogViewTest, RadioButtonsShowTheGroupsTheModelKeeps) {

@@ -56,6 +56,7 @@ class PortOwner : public kit::Dialog {
                                     {devlink::WM_PORT_DATA, &PortOwner::OnData},
                                     {devlink::WM_PORT_SENT, &PortOwner::OnSent},
                                     {devlink::WM_PORT_FLAGCHAR, &PortOwner::OnFlagChar},
+                                    {devlink::WM_PORT_GONE, &PortOwner::OnGone},
                                 });
     }
 
@@ -66,7 +67,7 @@ class PortOwner : public kit::Dialog {
     };
 
     std::vector<Bytes> blocks;
-    std::vector<Notice> notices;   // WM_PORT_SENT and WM_PORT_FLAGCHAR, in arrival order
+    std::vector<Notice> notices;   // WM_PORT_SENT, WM_PORT_FLAGCHAR, WM_PORT_GONE, in order
     std::vector<unsigned> order;   // every message, in arrival order
     std::function<void()> onData;  // runs inside the data handler, after recording
 
@@ -93,6 +94,7 @@ class PortOwner : public kit::Dialog {
     kit::LResult OnFlagChar(kit::WParam, kit::LParam l) {
         return Record(devlink::WM_PORT_FLAGCHAR, l);
     }
+    kit::LResult OnGone(kit::WParam, kit::LParam l) { return Record(devlink::WM_PORT_GONE, l); }
     kit::LResult Record(unsigned message, kit::LParam l) {
         notices.push_back({message, l});
         order.push_back(message);

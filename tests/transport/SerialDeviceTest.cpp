@@ -3,7 +3,10 @@
 
 #include "platform/SerialDevice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "PortFixture.h"
 #include "platform/PseudoTerminal.h"
@@ -101,6 +104,32 @@ TEST(PseudoTerminalTest, HangUpIsReportedOnlyAfterTheSlaveSideWasUsed) {
         EXPECT_EQ(line.Wait(0), platform::PtyWait::TimedOut);
     }
     EXPECT_EQ(line.Wait(kLimitMs), platform::PtyWait::HungUp);
+    unsetenv(platform::kPortMapVariable);
+}
+
+// A port left by another program with hardware or software flow control used to keep it.
+TEST(PseudoTerminalTest, OpeningClearsFlowControlLeftByAnotherProgram) {
+    platform::PseudoTerminal line;
+    const int other = open(line.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    termios left{};
+    ASSERT_EQ(tcgetattr(other, &left), 0);
+    left.c_cflag |= CRTSCTS;
+    left.c_iflag |= IXON | IXOFF | IXANY;
+    ASSERT_EQ(tcsetattr(other, TCSANOW, &left), 0);
+    ASSERT_EQ(tcgetattr(other, &left), 0);
+    ASSERT_NE(left.c_cflag & CRTSCTS, 0U) << "the pseudo-terminal keeps the flag";
+    ASSERT_NE(left.c_iflag & IXOFF, 0U);
+
+    MapPort(9, line.SlavePath());
+    platform::SerialDevice device;
+    ASSERT_TRUE(device.Open(9));
+    ASSERT_FALSE(device.Configure(platform::SerialReadTiming::Normal, 0, {}));
+    termios now{};
+    ASSERT_EQ(tcgetattr(other, &now), 0);
+    EXPECT_EQ(now.c_cflag & CRTSCTS, 0U);
+    EXPECT_EQ(now.c_iflag & (IXON | IXOFF | IXANY), 0U);
+    close(other);
     unsetenv(platform::kPortMapVariable);
 }
 

@@ -256,9 +256,10 @@ TEST_F(SerialPortTest, UnpluggedLineShowsOneBoxEndsTheReaderAndAReopenWorks) {
     ASSERT_TRUE(OpenAndStart());
     line->Close();
 
-    ASSERT_TRUE(Serve([&] { return !host.Boxes().empty(); }));
-    ASSERT_TRUE(WaitUntil([&] { return !port->IsReaderRunning(); }));
+    ASSERT_TRUE(Serve([&] { return !port->IsReaderRunning(); }));
     ASSERT_EQ(host.Boxes().size(), 1U);
+    // After its box the reader tells the owner once that the device is gone.
+    EXPECT_EQ(owner.notices, (std::vector<PortOwner::Notice>{{devlink::WM_PORT_GONE, kPort}}));
     EXPECT_EQ(host.Boxes()[0].text, ExpectedBoxText("poll()", "Input/output error"));
     EXPECT_EQ(host.Boxes()[0].caption, "Application Error");
     EXPECT_EQ(host.Boxes()[0].type, kit::box::kOk | kit::box::kIconError);

@@ -122,6 +122,8 @@ TEST_F(DownloadTest, AModuleFallingSilentFailsTheUpgradeAfterTwoSeconds) {
     EXPECT_FALSE(window->linkState().upgradeActive);
     EXPECT_EQ(window->linkState().downloadProgress, 0);
     EXPECT_EQ(Bar().GetPos(), 0);
+    // The last step's "正在下载程序，请等待" used to stay beside the failure.
+    EXPECT_EQ(window->Text(id::kUpgradeStatus), "");
     EXPECT_EQ(DownloadFrames().size(), 4U);  // not repeated
 }
 

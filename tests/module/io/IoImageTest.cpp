@@ -5,6 +5,7 @@
 
 #include "IoPanelFixture.h"
 #include "link/SerialLink.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 
@@ -91,6 +92,22 @@ TEST_F(IoImageTest, RepliesTooShortForTheImageAreIgnored) {
         EXPECT_EQ(window->Text(app::id::kHardAddress), "1");
         EXPECT_EQ(Status(), "");
     }
+}
+
+// Qt sets the C library's locale from the environment; "%f" then wrote "3,6" and "8,000000".
+TEST_F(IoImageTest, NumbersShowWithADecimalPointWhateverTheLocale) {
+    testsupport::CommaLocale commaLocale;
+    RAZ_REQUIRE_COMMA_LOCALE(commaLocale);
+    StartPanel(0x5006, iotest::kAq0CurrentAq1Voltage);
+    module.io().aq0Value = 2000;
+    module.io().batteryTenths = 36;
+    NextPoll();
+    EXPECT_EQ(window->Text(1065), "8.000000");
+    EXPECT_EQ(window->Text(app::id::kBattery), "3.6");
+    ASSERT_TRUE(window->UserClick(app::id::kReadParameters));
+    host.Advance(1000);
+    EXPECT_EQ(window->Text(1057).find(','), std::string::npos) << window->Text(1057);
+    EXPECT_NE(window->Text(1057).find('.'), std::string::npos) << window->Text(1057);
 }
 
 struct VersionCase {

@@ -106,6 +106,27 @@ TEST_F(ParameterFixture, AnIdentityThatDoesNotFitIsRefusedAndNothingIsSent) {
     }
 }
 
+// Both buttons stay enabled after the module was dropped; "修改参数" used to queue the identity
+// write to address 0 then, and "读模块参数" returned without a word.
+TEST_F(ParameterFixture, ReadAndModifyWithoutAModuleSayNoDeviceAndSendNothing) {
+    StartFactoryEdition();
+    Type(id::kHardwareVersion, "6100HW21202506");
+    Type(id::kDeviceNumber, "9020250618");
+    module.faults().silent = true;
+    host.Advance(7000);
+    ASSERT_FALSE(window->linkState().currentModule.has_value());
+    host.answers().ClearLog();
+    const std::size_t before = Received().size();
+    Click(id::kReadParameters);
+    Click(id::kModifyParameters);
+    host.Advance(3000);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"没有设备！", "没有设备！"}));
+    const std::vector<Bytes> frames = Received();
+    for (std::size_t i = before; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i][1], 0x11) << "only identify polls go out, frame " << i;
+    }
+}
+
 TEST_F(ParameterFixture, ADeviceNumberOfFourteenCharactersGivesSerialNumberAndDate) {
     StartFactoryEdition();
     Type(id::kDeviceNumber, "9120240615 042");

@@ -5,6 +5,7 @@
 
 #include "ParameterFixture.h"
 #include "app/MainWindowIds.h"
+#include "kit/DataExchange.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(ParameterFixture, AWriteFollowedByAReadReproducesEveryField) {
         if (window->control(f.id).IsList()) {
             window->Select(f.id, -1);
         } else {
-            window->SetText(f.id, "x");
+            window->SetText(f.id, "");
         }
     }
     Click(id::kReadParameters);
@@ -135,6 +136,28 @@ TEST_F(ParameterFixture, ChecksComeInTheirOrderAndTheFirstFailureSendsNothing) {
     EXPECT_EQ(module.parameters().port1ErrorCount(), 0);
     EXPECT_EQ(module.parameters().port2ErrorCount(), 0);
     EXPECT_EQ(module.parameters().port2WaitTime(), 65535);
+}
+
+// Number-only edits bound to text used to read "12abc" as 12 and write it to the module.
+TEST_F(ParameterFixture, TrailingLettersInANumberFieldFailTheTransferWithTheFrameworksMessage) {
+    StartFactoryEdition();
+    for (int field : {1152, 1151, 1153, 1156}) {
+        SCOPED_TRACE(field);
+        const std::string before = window->Text(field);
+        Type(field, "12abc");
+        host.answers().ClearLog();
+        Click(id::kModifyParameters);
+        host.Advance(500);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kit::kNotAnInteger});
+        EXPECT_TRUE(FramesOf(0x7E).empty());
+        Type(field, before);
+    }
+    Type(1152, " 12 ");
+    host.answers().ClearLog();
+    Click(id::kModifyParameters);
+    host.Advance(500);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"设置模块参数成功！"});
+    EXPECT_EQ(module.parameters().diDebounce(), 12);
 }
 
 TEST_F(ParameterFixture, RepliesShorterThanTheirAnswerAreIgnored) {
