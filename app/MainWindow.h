@@ -54,6 +54,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     void ExchangeClock(kit::DataExchange& dx);
     void ExchangeAnalogue(kit::DataExchange& dx);
     void FillPortLists();
+    void RefreshPortLists();
     void ApplyCommandLineAndEdition();
     void ShowClock();
     void OnPortChanged();

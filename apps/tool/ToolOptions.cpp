@@ -56,6 +56,8 @@ ToolOptions ParseToolOptions(const std::vector<std::string_view>& arguments) {
             options.action = ToolAction::Help;
         } else if (option == "--version") {
             options.action = ToolAction::Version;
+        } else if (option == "--list-ports") {
+            options.action = ToolAction::ListPorts;
         } else {
             options.error = "unknown option " + std::string(option) + " (see --help)";
             return options;
@@ -77,10 +79,11 @@ std::string ToolHelpText(std::string_view program) {
         "  --diagnostic  use the built-in sample order text instead of the command line\n"
         "  --script FILE run the script FILE (- reads standard input) and print what it shows\n"
         "  --headless    run without showing a window (no display needed)\n"
+        "  --list-ports  list the COM ports: device, adapter, stable name, permission\n"
         "  --help        show this text\n"
         "  --version     show the version\n\n"
         "Serial ports are COMn numbers; RAZ6100_PORTS maps them to devices, for example\n"
-        "  RAZ6100_PORTS='COM9=/dev/pts/4;COM3=/dev/ttyUSB0' ";
+        "  RAZ6100_PORTS='COM9=/dev/pts/4;COM3=/dev/serial/by-id/usb-...-port0' ";
     text += std::string(program) + "\n\nExamples:\n  " + std::string(program) + " --simulate\n";
     text += "  printf 'wait-until 1010 RAZ6100\\nprint 1010\\nquit\\n' | " + std::string(program) +
             " --headless --simulate --script -\n";

@@ -8,7 +8,7 @@
 
 namespace tool {
 
-enum class ToolAction { Run, Help, Version };
+enum class ToolAction { Run, Help, Version, ListPorts };
 
 struct ToolOptions {
     ToolAction action = ToolAction::Run;

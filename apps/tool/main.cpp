@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "app/Application.h"
 #include "app/SettingsFile.h"
+#include "apps/tool/PortReport.h"
 #include "apps/tool/SimulatedLine.h"
 #include "apps/tool/ToolOptions.h"
 #include "platform/ExecutableDir.h"
@@ -64,6 +66,11 @@ std::optional<script::ParseResult> LoadScript(const tool::ToolOptions& options, 
         return std::nullopt;
     }
     return parsed;
+}
+
+std::vector<std::string> PortMapErrors() {
+    const char* portMap = std::getenv(platform::kPortMapVariable);
+    return platform::MalformedPortMapEntries(portMap != nullptr ? portMap : "");
 }
 
 std::vector<int> ListPortNumbers() {
@@ -126,6 +133,10 @@ int main(int argc, char** argv) {
             return 0;
         case tool::ToolAction::Version:
             std::cout << kProgram << " 1.1." << app::kBuildNumber << std::endl;
+            return 0;
+        case tool::ToolAction::ListPorts:
+            std::cout << tool::PortReport(platform::ListSerialPorts(), platform::DescribePort,
+                                          PortMapErrors());
             return 0;
         case tool::ToolAction::Run:
             break;
