@@ -40,6 +40,7 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
         }
     }
     engine_.hooks().linkOpening = [this] { ResetFlashIndicators(*this); };
+    engine_.SetTrafficRecord(services_.traffic);
     AddRoutes<ZERO6100VOZUza>(
         *this, {
                    {kit::Notify::SelChange, id::kPortList, &ZERO6100VOZUza::OnPortChanged},

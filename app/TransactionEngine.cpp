@@ -54,10 +54,13 @@ void TransactionEngine::OpenLink() {
     const int baudIndex = window_.Selection(id::kPcBaudList);
     devlink::LineSettings line;
     line.baud = baudIndex >= 0 ? kPcBauds[baudIndex] : kPcBauds[kBaud9600Index];
+    traffic_.SetLine(port, line.baud);
     if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) {
+        traffic_.Event("port cannot be opened: " + port_.LastOpenFailure().reason, 0);
         ReportOpenFailure();
         return;
     }
+    traffic_.Event("port opened", 0);
     port_.StartReader();
     state_.pollAddress = fields_.setEnd != 0 ? 0 : 1;
     window_.SetTimer(timer::kIdentifyPoll, 700);
@@ -198,6 +201,7 @@ void TransactionEngine::Send(const devlink::CRealData& head) {
     state_.currentTag = head.tag;
     const auto frame = std::span(state_.frameBuffer).first(length);
     port_.QueueWrite(frame);
+    traffic_.Sent(frame, head.tag);
     std::copy(frame.begin(), frame.end(), state_.lastSent.begin());
     state_.lastSentLength = state_.currentLength;
     state_.lastSentTag = head.tag;
@@ -224,6 +228,7 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
     window_.UpdateDataSilently();
     std::copy(received.begin(), received.end(), state_.rxBuffer.begin());
     state_.rxLength = static_cast<int>(received.size());
+    traffic_.Received(received, state_.currentTag);
     fields_.receivedFrame = devlink::HexText(received);
     window_.UpdateData(false);
     if (devlink::IsBootLoaderAnswer(received)) {
@@ -271,6 +276,11 @@ void TransactionEngine::AnswerBox(const char* text) {
 
 void TransactionEngine::OnReplyTimeout() {
     window_.KillTimer(timer::kReplyTimeout);
+    traffic_.Event(
+        "time-out: no answer within " +
+            std::to_string(devlink::ReplyTimeoutMs(state_.currentTag, state_.pendingOperation)) +
+            " ms",
+        state_.currentTag);
     if (state_.upgradeActive) {
         UpgradeTimedOut();
         return;
@@ -315,6 +325,7 @@ void TransactionEngine::UpgradeTimedOut() {
 }
 
 void TransactionEngine::DropModule() {
+    traffic_.Event("module dropped after three time-outs; searching again", state_.currentTag);
     window_.KillTimer(timer::kIoPoll);
     state_.modules.clear();
     window_.ClearItems(id::kModuleNames);

@@ -18,9 +18,13 @@
 #include "apps/tool/PortReport.h"
 #include "apps/tool/SimulatedLine.h"
 #include "apps/tool/ToolOptions.h"
+#include "link/TrafficRecord.h"
+#include "link/TrafficTrace.h"
 #include "platform/ExecutableDir.h"
 #include "platform/SerialPorts.h"
+#include "qtview/DialogView.h"
 #include "qtview/QtHost.h"
+#include "qtview/TrafficMonitor.h"
 #include "script/ScriptParser.h"
 #include "script/ScriptRunner.h"
 #include "transport/SerialPort.h"
@@ -83,6 +87,18 @@ std::vector<int> ListPortNumbers() {
 
 int RunTool(int argc, char** argv, const tool::ToolOptions& options,
             const std::vector<script::Command>* commands) {
+    // Times in the record count from the tool's start.
+    const std::int64_t startUs = devlink::SteadyMicroseconds();
+    devlink::TrafficRecord traffic(options.recordSize,
+                                   [startUs] { return devlink::SteadyMicroseconds() - startUs; });
+    std::unique_ptr<devlink::TrafficTrace> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<devlink::TrafficTrace>(traffic, options.tracePath);
+        if (!trace->IsOpen()) {
+            std::cerr << kProgram << ": cannot write the trace " << options.tracePath << std::endl;
+            return kExitFailed;
+        }
+    }
     std::unique_ptr<tool::SimulatedLine> simulated;
     if (options.simulate) {
         try {
@@ -99,6 +115,13 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     }
     QApplication application(argc, argv);
     qtview::QtHost host;
+    host.SetViewCreated(
+        [&traffic, attached = false](kit::Dialog&, qtview::DialogView& view) mutable {
+            // The first window is the main window.
+            if (attached) return;
+            attached = true;
+            qtview::AttachTrafficMonitor(view, traffic);
+        });
     std::unique_ptr<script::ScriptRunner> runner;
     if (commands != nullptr) {
         host.SetInteractive(false);
@@ -113,6 +136,7 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     services.port = &port;
     services.listPorts = ListPortNumbers;
     services.settingsPath = app::SettingsFilePath(platform::ExecutableDirectory());
+    services.traffic = &traffic;
     app::CRAZ6100SETApp tool(host, kUserEdition, options.diagnostic);
     tool.Run(options.orderText, std::move(services));
     return runner ? runner->ExitCode() : 0;

@@ -202,7 +202,8 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     app::AppSettings settings;
     settings.userEdition = false;
     app::OrderContext order;
-    app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}};
+    app::MainWindowServices services{
+        &link, [] { return std::vector<int>{kComNumber}; }, {}, nullptr};
     double wholeMs = 0;
     {
         MarkedWindow window(host, settings, order, std::move(services), replies);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -18,25 +17,12 @@
 #include "qtview/Screenshot.h"
 #include "sim/LinkedPort.h"
 #include "sim/Module.h"
+#include "tests/support/QtEventLoop.h"
 #include "widgets/DynamicLed.h"
 
 namespace {
 
-// One application for the program, made on first use and offscreen unless told otherwise, so
-// that listing the tests needs no display. A base class, so that it exists before the host.
-struct Application {
-    Application() {
-        static int argc = 1;
-        static char name[] = "views_tests";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QApplication application(argc, argv);
-    }
-};
-
-class MainWindowView : public ::testing::Test, private Application {
+class MainWindowView : public ::testing::Test {
   protected:
     void Open(bool userEdition) {
         settings.userEdition = userEdition;
@@ -52,7 +38,7 @@ class MainWindowView : public ::testing::Test, private Application {
 
     void TearDown() override {
         window.reset();
-        QApplication::processEvents();
+        testsupport::DeleteClosedWindows();
     }
 
     qtview::QtHost host;
