@@ -106,8 +106,8 @@ void TransactionEngine::StartWithSelectedModule() {
     window_.Enable(id::kSetEnd, false);
     state_.commCount = 0;
     state_.errorCount = 0;
-    fields_.commCount = "0";
-    fields_.errorCount = "0";
+    fields_.commCount = std::to_string(state_.commCount);
+    fields_.errorCount = std::to_string(state_.errorCount);
     state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
     if (fields_.setEnd != 0) {
         for (int button :

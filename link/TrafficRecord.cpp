@@ -75,20 +75,22 @@ std::int64_t SteadyMicroseconds() {
 
 namespace {
 
-// "seconds.micro" with six decimals, independent of the locale.
-std::string SecondsText(std::int64_t us) {
-    const std::int64_t whole = us / 1'000'000;
-    std::string fraction = std::to_string(us % 1'000'000);
-    fraction.insert(0, 6 - fraction.size(), '0');
-    return std::to_string(whole) + "." + fraction;
+// `value` (not negative) divided by 10^`decimals`, with that many digits after the point:
+// Decimal(12345678, 6) is "12.345678". Independent of the locale.
+std::string Decimal(std::int64_t value, std::size_t decimals) {
+    std::string digits = std::to_string(value);
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - decimals, 1, '.');
+    return digits;
 }
 
-// "+50.123 ms": milliseconds with three decimals.
+// "+50.123 ms": milliseconds with three decimals. Strings are appended in place, which also
+// keeps GCC 12's optimiser from a false overlap warning about "literal" + string.
 std::string GapText(std::int64_t us) {
     if (us < 0) return "first";
-    std::string fraction = std::to_string(us % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    return "+" + std::to_string(us / 1000) + "." + fraction + " ms";
+    std::string text(1, '+');
+    text.append(Decimal(us, 3)).append(" ms");
+    return text;
 }
 
 std::string PadLeft(std::string text, std::size_t width) {
@@ -132,14 +134,16 @@ std::string LineText(const TrafficInput& input) {
 }
 
 std::string FormatTrafficLine(const TrafficEntry& entry) {
-    std::string line = PadLeft(SecondsText(entry.timeUs), 14) + "  ";
-    line += PadLeft(GapText(entry.gapUs), 13) + "  ";
-    line += PadRight(LineText(entry), 10) + "  " + DirectionText(entry.direction) + "  ";
-    line += PadRight("tag " + std::to_string(entry.tag), 9) + "  " + CrcText(entry.crc) + "  ";
+    std::string tag("tag ");
+    tag += std::to_string(entry.tag);
+    std::string line = PadLeft(Decimal(entry.timeUs, 6), 14);
+    line.append("  ").append(PadLeft(GapText(entry.gapUs), 13)).append("  ");
+    line.append(PadRight(LineText(entry), 10)).append("  ").append(DirectionText(entry.direction));
+    line.append("  ").append(PadRight(tag, 9)).append("  ").append(CrcText(entry.crc)).append("  ");
     std::string hex = HexText(entry.bytes);
     if (!hex.empty() && hex.back() == ' ') hex.pop_back();
     line += hex.empty() ? std::string("(no bytes)") : hex;
-    line += "  | " + entry.decoding;
+    line.append("  | ").append(entry.decoding);
     return line;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -44,13 +43,15 @@ constexpr int kExitFailed = 1;
 
 // The script's text from its file or standard input; nothing when it cannot be read.
 std::optional<std::string> ReadScript(const std::string& path) {
-    if (path == "-") {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) return std::nullopt;
+        in = &file;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
     std::ostringstream text;
-    text << file.rdbuf();
+    text << in->rdbuf();
     return text.str();
 }
 

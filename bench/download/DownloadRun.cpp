@@ -175,14 +175,15 @@ std::string NotEndedError(const RealTimeHost& host, const std::vector<WriteMark>
     const auto packets = std::count_if(writes.begin(), writes.end(), [](const WriteMark& w) {
         return w.function == kPacketFunction;
     });
-    std::string error = "the download did not end with \"升级完毕\"; " + std::to_string(packets) +
-                        " packets sent; sizes of the last answers:";
+    std::string error("the download did not end with \"升级完毕\"; ");
+    error.append(std::to_string(packets)).append(" packets sent; sizes of the last answers:");
     for (auto r = replies.end() - std::min<std::ptrdiff_t>(8, std::ssize(replies));
          r != replies.end(); ++r) {
-        error += " " + std::to_string(r->bytes);
+        error.append(" ").append(std::to_string(r->bytes));
     }
     error += "; boxes:";
-    for (const kit::BoxRecord& box : host.Boxes()) error += " \"" + box.text + "\"";
+    for (const kit::BoxRecord& box : host.Boxes())
+        error.append(" \"").append(box.text).append("\"");
     return error;
 }
 
