@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Indicators.h"
@@ -39,9 +40,11 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
         }
     }
     engine_.hooks().linkOpening = [this] { ResetFlashIndicators(*this); };
+    engine_.SetTrafficRecord(services_.traffic);
     AddRoutes<ZERO6100VOZUza>(
         *this, {
                    {kit::Notify::SelChange, id::kPortList, &ZERO6100VOZUza::OnPortChanged},
+                   {kit::Notify::DropDown, id::kPortList, &ZERO6100VOZUza::RefreshPortLists},
                    {kit::Notify::Command, id::kOpenLink, &ZERO6100VOZUza::OnOpenLink},
                    {kit::Notify::Command, id::kStopLink, &ZERO6100VOZUza::OnStopLink},
                    {kit::Notify::Command, id::kStartSelected, &ZERO6100VOZUza::OnStartSelected},
@@ -147,15 +150,32 @@ void ZERO6100VOZUza::OnInitDialog() {
     for (const auto& feature : features_) feature->OnInitDialog();
 }
 
+// At start the first port is selected; later refreshes never choose a port for the user.
 void ZERO6100VOZUza::FillPortLists() {
-    const std::vector<int> ports = services_.listPorts ? services_.listPorts() : std::vector<int>{};
-    for (int number : ports) {
-        AddItem(id::kPortList, "COM" + std::to_string(number));
-        AddItem(id::kPortListCopy, "COM" + std::to_string(number));
+    RefreshPortLists();
+    if (ItemCount(id::kPortList) == 0) return;
+    Select(id::kPortList, 0);
+    Select(id::kPortListCopy, 0);
+}
+
+// The list is read again each time it opens, so an adapter plugged in after start appears.
+// The selected port stays selected, and stays listed while the link uses it even when its
+// device is gone: selecting by code changes no port, so the list must keep showing the one
+// in use.
+void ZERO6100VOZUza::RefreshPortLists() {
+    const std::string selected = SelectedText(id::kPortList);
+    std::vector<std::string> names;
+    for (int number : services_.listPorts ? services_.listPorts() : std::vector<int>{}) {
+        names.push_back("COM" + std::to_string(number));
     }
-    if (!ports.empty()) {
-        Select(id::kPortList, 0);
-        Select(id::kPortListCopy, 0);
+    if (!selected.empty() && std::find(names.begin(), names.end(), selected) == names.end()) {
+        names.push_back(selected);
+    }
+    for (int list : {id::kPortList, id::kPortListCopy}) {
+        ClearItems(list);
+        for (const std::string& name : names) AddItem(list, name);
+        const auto at = std::find(names.begin(), names.end(), selected);
+        Select(list, at == names.end() ? -1 : static_cast<int>(at - names.begin()));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/TransactionEngine.h"
 #include "kit/Dialog.h"
 #include "link/SerialLink.h"
+#include "link/TrafficRecord.h"
 
 namespace app {
 
@@ -25,6 +26,8 @@ struct MainWindowServices {
     std::function<std::vector<int>()> listPorts;
     // Full path of the settings file.
     std::string settingsPath;
+    // Where the module link's traffic is recorded; null records nothing.
+    devlink::TrafficRecord* traffic = nullptr;
 };
 
 class ZERO6100VOZUza : public kit::Dialog {
@@ -54,6 +57,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     void ExchangeClock(kit::DataExchange& dx);
     void ExchangeAnalogue(kit::DataExchange& dx);
     void FillPortLists();
+    void RefreshPortLists();
     void ApplyCommandLineAndEdition();
     void ShowClock();
     void OnPortChanged();

@@ -58,8 +58,12 @@ class Rows {
     std::vector<ControlTemplate>& rows_;
 };
 
-std::string TwoDigits(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+// "I05", "Q17": a letter and a two-digit number.
+std::string Numbered(char letter, int n) {
+    std::string text(1, letter);
+    if (n < 10) text += '0';
+    text += std::to_string(n);
+    return text;
 }
 
 void AddHeader(Rows& r) {
@@ -265,7 +269,7 @@ void AddInputs(Rows& r) {
         const int led = i == 0 ? 1017 : i <= 18 ? 1019 + i : i == 19 ? 1019 : 1039 + i;
         const int label = i >= 20 ? id::kInputLabelI20 + (i - 20) : kLabel;
         const int x = 10 + i * 24;
-        r.Add(MakeControl(label, ControlKind::Static, "I" + TwoDigits(i), {x, 227, 20, 8},
+        r.Add(MakeControl(label, ControlKind::Static, Numbered('I', i), {x, 227, 20, 8},
                           style::kCentre));
         r.Led(led, x + 5, 238);
     }
@@ -278,7 +282,7 @@ void AddOutputs(Rows& r) {
     for (int q = 0; q < 21; ++q) {
         const int led = q <= 18 ? 1094 + q : 1106 + q;
         const int button = q <= 18 ? 1038 + q : 1104 + q;
-        const std::string caption = q == 16 ? "AQ0" : q == 17 ? "AQ1" : "Q" + TwoDigits(q);
+        const std::string caption = q == 16 ? "AQ0" : q == 17 ? "AQ1" : Numbered('Q', q);
         const int x = 10 + q * 28;
         r.Led(led, x + 7, 267);
         r.Button(button, caption, x, 281, 24, 13);

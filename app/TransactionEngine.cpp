@@ -60,7 +60,12 @@ bool TransactionEngine::OpenPortAndPoll() {
     const int baudIndex = window_.Selection(id::kPcBaudList);
     devlink::LineSettings line;
     line.baud = baudIndex >= 0 ? kPcBauds[baudIndex] : kPcBauds[kBaud9600Index];
-    if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) return false;
+    traffic_.SetLine(port, line.baud);
+    if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) {
+        traffic_.Event("port cannot be opened: " + port_.LastOpenFailure().reason, 0);
+        return false;
+    }
+    traffic_.Event("port opened", 0);
     port_.StartReader();
     state_.pollAddress = fields_.setEnd != 0 ? 0 : 1;
     window_.SetTimer(timer::kIdentifyPoll, 700);
@@ -107,8 +112,8 @@ void TransactionEngine::StartWithSelectedModule() {
     window_.Enable(id::kSetEnd, false);
     state_.commCount = 0;
     state_.errorCount = 0;
-    fields_.commCount = "0";
-    fields_.errorCount = "0";
+    fields_.commCount = std::to_string(state_.commCount);
+    fields_.errorCount = std::to_string(state_.errorCount);
     state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
     if (fields_.setEnd != 0) {
         for (int button :
@@ -202,6 +207,7 @@ void TransactionEngine::Send(const devlink::CRealData& head) {
     state_.currentTag = head.tag;
     const auto frame = std::span(state_.frameBuffer).first(length);
     port_.QueueWrite(frame);
+    traffic_.Sent(frame, head.tag);
     std::copy(frame.begin(), frame.end(), state_.lastSent.begin());
     state_.lastSentLength = state_.currentLength;
     state_.lastSentTag = head.tag;
@@ -229,6 +235,7 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
     window_.UpdateDataSilently();
     std::copy(received.begin(), received.end(), state_.rxBuffer.begin());
     state_.rxLength = static_cast<int>(received.size());
+    traffic_.Received(received, state_.currentTag);
     fields_.receivedFrame = devlink::HexText(received);
     window_.UpdateData(false);
     if (devlink::IsBootLoaderAnswer(received)) {
@@ -319,6 +326,11 @@ void TransactionEngine::AnswerBox(const char* text) {
 void TransactionEngine::OnReplyTimeout() {
     window_.KillTimer(timer::kReplyTimeout);
     state_.awaitingReply = false;
+    traffic_.Event(
+        "time-out: no answer within " +
+            std::to_string(devlink::ReplyTimeoutMs(state_.currentTag, state_.pendingOperation)) +
+            " ms",
+        state_.currentTag);
     if (state_.upgradeActive) {
         UpgradeTimedOut();
         return;
@@ -364,6 +376,7 @@ void TransactionEngine::ResetFailedDownload() {
 }
 
 void TransactionEngine::DropModule() {
+    traffic_.Event("module dropped after three time-outs; searching again", state_.currentTag);
     window_.KillTimer(timer::kIoPoll);
     ForgetModules();
     // Requests still waiting were for the module that stopped answering: each would only

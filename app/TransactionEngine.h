@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/EngineHooks.h"
 #include "app/LinkState.h"
+#include "app/LinkTraffic.h"
 #include "app/MainFields.h"
 #include "kit/Dialog.h"
 #include "link/SerialLink.h"
@@ -21,6 +22,8 @@ class TransactionEngine {
                       AppSettings& settings, devlink::SerialLink& port);
 
     EngineHooks& hooks() { return hooks_; }
+    // Where frames, blocks, time-outs and drops are recorded; null (the default) records nothing.
+    void SetTrafficRecord(devlink::TrafficRecord* record) { traffic_.SetRecord(record); }
 
     // Appends a frame to the request queue (suppressing one that is already waiting).
     void Queue(std::span<const std::uint8_t> frame, int tag);
@@ -74,6 +77,7 @@ class TransactionEngine {
     AppSettings& settings_;
     devlink::SerialLink& port_;
     EngineHooks hooks_;
+    LinkTraffic traffic_;
 };
 
 }  // namespace app

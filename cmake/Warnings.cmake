@@ -13,11 +13,5 @@ function(raz_target_warnings target)
     if(RAZ_WARNINGS_AS_ERRORS)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
-    # GCC 12 reports -Wrestrict and -Warray-bounds from inside its own std::string and
-    # std::vector code once it optimises (known false positives of that release).
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE
-        $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-array-bounds>)
-    endif()
   endif()
 endfunction()

@@ -286,6 +286,12 @@ bool Dialog::UserSelect(int id, int index) {
     return true;
 }
 
+bool Dialog::UserDropDown(int id) {
+    if (!Usable(id) || control(id).kind != ControlKind::DropDown) return false;
+    RouteNotify(Notify::DropDown, id);
+    return true;
+}
+
 void Dialog::UserOk() {
     if (!HasWindow()) return;
     if (handlers_.count({Notify::Command, kIdOk}) != 0) {

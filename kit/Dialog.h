@@ -20,7 +20,8 @@ namespace kit {
 
 class Host;
 
-enum class Notify { Command, SelChange, EditChange };
+// DropDown: a drop-down list is about to show its items (the moment to bring them up to date).
+enum class Notify { Command, SelChange, EditChange, DropDown };
 
 // A row of a dialog's handler table: a notification of a control and the member that handles it.
 template <class D>
@@ -136,6 +137,7 @@ class Dialog {
     bool UserClick(int id);                   // button, check box (toggles), radio (selects)
     bool UserEdit(int id, std::string text);  // edit text, then the edit-change handler
     bool UserSelect(int id, int index);       // list selection, then the selection handler
+    bool UserDropDown(int id);                // a drop-down list opened, before it shows
     void UserOk();                            // Enter
     void UserCancel();                        // Esc or the close box
 

@@ -9,7 +9,11 @@ namespace platform {
 
 void Log(std::string_view prefix, std::string_view text) {
     static std::mutex mutex;
-    const std::string line = "[" + std::string(prefix) + "] " + std::string(text) + "\n";
+    // Built in one buffer: one allocation, and no "literal" + string temporaries (GCC 12 at -O3
+    // reports a false overlap inside those).
+    std::string line;
+    line.reserve(prefix.size() + text.size() + 4);
+    line.append("[").append(prefix).append("] ").append(text).append("\n");
     const std::lock_guard lock(mutex);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

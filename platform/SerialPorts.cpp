@@ -71,16 +71,22 @@ std::optional<SerialPortEntry> ParseMapEntry(std::string_view entry) {
     return SerialPortEntry{*number, std::string(device)};
 }
 
-std::vector<SerialPortEntry> ParsePortMap(std::string_view portMap) {
-    std::vector<SerialPortEntry> ports;
+// Calls `visit` with each ';'-separated entry of `portMap`, in the order written.
+template <class Visit>
+void ForEachMapEntry(std::string_view portMap, Visit visit) {
     while (!portMap.empty()) {
         const std::size_t separator = portMap.find(';');
-        if (auto entry = ParseMapEntry(portMap.substr(0, separator))) {
-            ports.push_back(std::move(*entry));
-        }
+        visit(portMap.substr(0, separator));
         portMap = separator == std::string_view::npos ? std::string_view{}
                                                       : portMap.substr(separator + 1);
     }
+}
+
+std::vector<SerialPortEntry> ParsePortMap(std::string_view portMap) {
+    std::vector<SerialPortEntry> ports;
+    ForEachMapEntry(portMap, [&](std::string_view text) {
+        if (auto entry = ParseMapEntry(text)) ports.push_back(std::move(*entry));
+    });
     return ports;
 }
 
@@ -90,6 +96,14 @@ bool IsListed(const std::vector<SerialPortEntry>& ports, int number) {
 }
 
 }  // namespace
+
+std::vector<std::string> MalformedPortMapEntries(std::string_view portMap) {
+    std::vector<std::string> malformed;
+    ForEachMapEntry(portMap, [&](std::string_view text) {
+        if (!Trim(text).empty() && !ParseMapEntry(text)) malformed.emplace_back(Trim(text));
+    });
+    return malformed;
+}
 
 std::vector<SerialPortEntry> ListSerialPorts(
     std::string_view portMap,

@@ -20,7 +20,8 @@ struct SerialPortEntry {
 };
 
 // The machine's ports in list order. Windows: the system's serial-port registry. Elsewhere: the
-// map in kPortMapVariable, then the devices found by the probe described below.
+// map in kPortMapVariable, then the devices found by the probe described below; a malformed
+// entry of the map is logged as a warning naming it (once per value of the variable).
 std::vector<SerialPortEntry> ListSerialPorts();
 
 // The listing rule without the machine. First the entries of `portMap` ("COMn=device" separated
@@ -31,6 +32,10 @@ std::vector<SerialPortEntry> ListSerialPorts();
 std::vector<SerialPortEntry> ListSerialPorts(
     std::string_view portMap,
     const std::function<bool(int comNumber, const std::string& device)>& present);
+
+// The entries of `portMap` that ParsePortMap skips, as written (spaces around them removed);
+// empty entries (";;", a trailing ';') are not counted as malformed.
+std::vector<std::string> MalformedPortMapEntries(std::string_view portMap);
 
 // Device of the first port numbered `number` in ListSerialPorts(); nullopt when there is none.
 std::optional<std::string> DeviceForPort(int number);

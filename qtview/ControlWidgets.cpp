@@ -136,8 +136,24 @@ QWidget* CreateRadio(const kit::Control& c, QWidget& parent, InputSink& sink) {
     return radio;
 }
 
+// Tells the sink before its list opens, so that the model can bring the items up to date.
+class DropDownWidget final : public QComboBox {
+  public:
+    DropDownWidget(QWidget& parent, InputSink& sink, int id)
+        : QComboBox(&parent), sink_(sink), id_(id) {}
+
+    void showPopup() override {
+        sink_.DroppedDown(id_);
+        QComboBox::showPopup();
+    }
+
+  private:
+    InputSink& sink_;
+    int id_;
+};
+
 QWidget* CreateDropDown(const kit::Control& c, QWidget& parent, InputSink& sink) {
-    auto* combo = new QComboBox(&parent);
+    auto* combo = new DropDownWidget(parent, sink, c.id);
     combo->setEditable(false);
     // A choice by the user, also of the item already selected (which reopens a port, for
     // one); changes made by the program are no choice.

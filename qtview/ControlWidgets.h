@@ -19,6 +19,7 @@ class InputSink {
     virtual void Clicked(int id) = 0;                   // button, check box, radio button
     virtual void Edited(int id, std::string text) = 0;  // edit and rich-edit text, UTF-8
     virtual void Selected(int id, int index) = 0;       // drop-down and list-box selection
+    virtual void DroppedDown(int id) = 0;               // a drop-down list is about to open
 };
 
 // Creates the widget for `control` as a child of `parent`, wired to `sink`, which must outlive

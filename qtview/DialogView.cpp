@@ -195,4 +195,10 @@ void DialogView::Selected(int id, int index) {
     Resync(id);
 }
 
+void DialogView::DroppedDown(int id) {
+    if (dialog_ == nullptr) return;
+    dialog_->UserDropDown(id);
+    Resync(id);
+}
+
 }  // namespace qtview

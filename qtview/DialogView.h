@@ -54,6 +54,7 @@ class DialogView final : public QDialog, private kit::DialogObserver, private In
     void Clicked(int id) override;
     void Edited(int id, std::string text) override;
     void Selected(int id, int index) override;
+    void DroppedDown(int id) override;
 
     kit::Dialog* dialog_;
     BaseUnits units_;

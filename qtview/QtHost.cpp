@@ -169,6 +169,7 @@ DialogView* QtHost::Show(kit::Dialog& d) {
     auto* view = new DialogView(d, customs_, OwnerWidget(d.Parent()));
     view->setAttribute(Qt::WA_DeleteOnClose);
     views_[&d] = {view, false};
+    if (viewCreated_) viewCreated_(d, *view);
     QObject::connect(view, &QObject::destroyed, context_.get(), [this, key = &d, view] {
         const auto it = views_.find(key);
         if (it != views_.end() && it->second.view == view) views_.erase(it);
@@ -182,6 +183,7 @@ int QtHost::RunModal(kit::Dialog& d) {
     if (!d.HasWindow()) return d.Result();
     DialogView view(d, customs_, OwnerWidget(d.Parent()));
     views_[&d] = {&view, true};
+    if (viewCreated_) viewCreated_(d, view);
     modalStack_.push_back(&d);
     StartModalScript(d);
     view.exec();

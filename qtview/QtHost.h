@@ -50,6 +50,11 @@ class QtHost final : public kit::Host {
     // the start; registering one of their names again replaces its widget.
     void RegisterCustom(std::string className, CustomFactory factory);
 
+    // Called with every dialog's window right after the host made it (modal or not), so that
+    // a program can add to it what is not part of the dialog (a keyboard shortcut).
+    void SetViewCreated(std::function<void(kit::Dialog&, DialogView&)> created) {
+        viewCreated_ = std::move(created);
+    }
     // Creates `d` and shows it as a modeless window, deleted when the dialog ends or is
     // destroyed. Null when the dialog ended while initialising.
     DialogView* Show(kit::Dialog& d);
@@ -106,6 +111,7 @@ class QtHost final : public kit::Host {
     std::vector<kit::Dialog*> modalStack_;
     std::deque<std::function<void(kit::Dialog&)>> modals_;
     CustomFactories customs_;
+    std::function<void(kit::Dialog&, DialogView&)> viewCreated_;
     kit::Answers answers_;
     bool interactive_ = true;
 };

@@ -15,7 +15,12 @@ void AppendCrc(Reply& frame) {
 
 Reply MakeFrame(std::uint8_t address, std::uint8_t function,
                 std::span<const std::uint8_t> payload) {
-    Reply frame{address, function};
+    // Sized once for the whole frame: one allocation, and no growth path in which GCC 12's
+    // optimiser reports a false out-of-bounds copy.
+    Reply frame;
+    frame.reserve(payload.size() + 4);
+    frame.push_back(address);
+    frame.push_back(function);
     frame.insert(frame.end(), payload.begin(), payload.end());
     AppendCrc(frame);
     return frame;

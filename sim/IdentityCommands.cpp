@@ -55,7 +55,9 @@ Reply ReadBootLoaderVersion(ModuleState& state, std::span<const std::uint8_t>) {
 // [0x55, 0x55, 0x15, text..., 0x00, CRC]. The CRC is not part of the framing, but with it
 // the tool's reply check passes, and 0x55 in the function position matches no handler.
 Reply HardwareVersionAnswer(const ModuleState& state) {
-    Reply answer{0x55, 0x55, 0x15};
+    Reply answer;
+    answer.reserve(state.hardwareVersion.size() + 6);
+    for (const int head : {0x55, 0x55, 0x15}) answer.push_back(static_cast<std::uint8_t>(head));
     answer.insert(answer.end(), state.hardwareVersion.begin(), state.hardwareVersion.end());
     answer.push_back(0x00);
     AppendCrc(answer);

@@ -7,7 +7,7 @@ namespace widgets {
 kit::DialogTemplate CDlgDateSelect::MakeTemplate() {
     kit::DialogTemplate t;
     t.id = kTemplateId;
-    t.caption = " ";
+    t.caption = std::string(1, ' ');  // moved in: GCC 12 -O3 misreads assigning a literal
     t.width = 180;
     t.height = 146;
     t.fontName = "System";

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -14,11 +14,16 @@
 
 #include "app/Application.h"
 #include "app/SettingsFile.h"
+#include "apps/tool/PortReport.h"
 #include "apps/tool/SimulatedLine.h"
 #include "apps/tool/ToolOptions.h"
+#include "link/TrafficRecord.h"
+#include "link/TrafficTrace.h"
 #include "platform/ExecutableDir.h"
 #include "platform/SerialPorts.h"
+#include "qtview/DialogView.h"
 #include "qtview/QtHost.h"
+#include "qtview/TrafficMonitor.h"
 #include "script/ScriptParser.h"
 #include "script/ScriptRunner.h"
 #include "transport/SerialPort.h"
@@ -38,13 +43,15 @@ constexpr int kExitFailed = 1;
 
 // The script's text from its file or standard input; nothing when it cannot be read.
 std::optional<std::string> ReadScript(const std::string& path) {
-    if (path == "-") {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) return std::nullopt;
+        in = &file;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
     std::ostringstream text;
-    text << file.rdbuf();
+    text << in->rdbuf();
     return text.str();
 }
 
@@ -66,6 +73,11 @@ std::optional<script::ParseResult> LoadScript(const tool::ToolOptions& options, 
     return parsed;
 }
 
+std::vector<std::string> PortMapErrors() {
+    const char* portMap = std::getenv(platform::kPortMapVariable);
+    return platform::MalformedPortMapEntries(portMap != nullptr ? portMap : "");
+}
+
 std::vector<int> ListPortNumbers() {
     std::vector<int> numbers;
     for (const platform::SerialPortEntry& entry : platform::ListSerialPorts()) {
@@ -76,6 +88,18 @@ std::vector<int> ListPortNumbers() {
 
 int RunTool(int argc, char** argv, const tool::ToolOptions& options,
             const std::vector<script::Command>* commands) {
+    // Times in the record count from the tool's start.
+    const std::int64_t startUs = devlink::SteadyMicroseconds();
+    devlink::TrafficRecord traffic(options.recordSize,
+                                   [startUs] { return devlink::SteadyMicroseconds() - startUs; });
+    std::unique_ptr<devlink::TrafficTrace> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<devlink::TrafficTrace>(traffic, options.tracePath);
+        if (!trace->IsOpen()) {
+            std::cerr << kProgram << ": cannot write the trace " << options.tracePath << std::endl;
+            return kExitFailed;
+        }
+    }
     std::unique_ptr<tool::SimulatedLine> simulated;
     if (options.simulate) {
         try {
@@ -92,6 +116,13 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     }
     QApplication application(argc, argv);
     qtview::QtHost host;
+    host.SetViewCreated(
+        [&traffic, attached = false](kit::Dialog&, qtview::DialogView& view) mutable {
+            // The first window is the main window.
+            if (attached) return;
+            attached = true;
+            qtview::AttachTrafficMonitor(view, traffic);
+        });
     std::unique_ptr<script::ScriptRunner> runner;
     if (commands != nullptr) {
         host.SetInteractive(false);
@@ -106,6 +137,7 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     services.port = &port;
     services.listPorts = ListPortNumbers;
     services.settingsPath = app::SettingsFilePath(platform::ExecutableDirectory());
+    services.traffic = &traffic;
     app::CRAZ6100SETApp tool(host, kUserEdition, options.diagnostic);
     tool.Run(options.orderText, std::move(services));
     return runner ? runner->ExitCode() : 0;
@@ -126,6 +158,10 @@ int main(int argc, char** argv) {
             return 0;
         case tool::ToolAction::Version:
             std::cout << kProgram << " 1.1." << app::kBuildNumber << std::endl;
+            return 0;
+        case tool::ToolAction::ListPorts:
+            std::cout << tool::PortReport(platform::ListSerialPorts(), platform::DescribePort,
+                                          PortMapErrors());
             return 0;
         case tool::ToolAction::Run:
             break;

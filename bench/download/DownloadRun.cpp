@@ -199,14 +199,15 @@ std::string NotEndedError(const RealTimeHost& host, const std::vector<WriteMark>
     const auto packets = std::count_if(writes.begin(), writes.end(), [](const WriteMark& w) {
         return w.function == kPacketFunction;
     });
-    std::string error = "the download did not end with \"升级完毕\"; " + std::to_string(packets) +
-                        " packets sent; sizes of the last answers:";
+    std::string error("the download did not end with \"升级完毕\"; ");
+    error.append(std::to_string(packets)).append(" packets sent; sizes of the last answers:");
     for (auto r = replies.end() - std::min<std::ptrdiff_t>(8, std::ssize(replies));
          r != replies.end(); ++r) {
-        error += " " + std::to_string(r->bytes);
+        error.append(" ").append(std::to_string(r->bytes));
     }
     error += "; boxes:";
-    for (const kit::BoxRecord& box : host.Boxes()) error += " \"" + box.text + "\"";
+    for (const kit::BoxRecord& box : host.Boxes())
+        error.append(" \"").append(box.text).append("\"");
     return error;
 }
 
@@ -226,7 +227,8 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     app::AppSettings settings;
     settings.userEdition = false;
     app::OrderContext order;
-    app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}};
+    app::MainWindowServices services{
+        &link, [] { return std::vector<int>{kComNumber}; }, {}, nullptr};
     double wholeMs = 0;
     const upgrade::ProgramPackets packets = upgrade::CutIntoPackets(ImageOf(options.imageBytes));
     {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "bench/latency/TimedWindow.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
+#include "link/TrafficRecord.h"
 #include "platform/SerialPorts.h"
 #include "qtview/QtHost.h"
 #include "transport/SerialPort.h"
@@ -41,7 +43,8 @@ constexpr int kGuardMsPerTurnaround = 200;
 constexpr int kGuardBaseMs = 30000;
 
 constexpr std::string_view kUsage =
-    "usage: raz_latency_bench [--transactions N]   (N from 1 to 5000, default 1000)\n";
+    "usage: raz_latency_bench [--record] [--transactions N]   (N from 1 to 5000, default 1000)\n"
+    "  --record  the traffic monitor's record follows the link, as in the tool\n";
 
 std::optional<std::size_t> ParseCount(const std::vector<std::string_view>& arguments) {
     if (arguments.empty()) return kDefaultTurnarounds;
@@ -64,7 +67,7 @@ std::vector<int> ListPortNumbers() {
 
 // Runs the tool until `replies` blocks have been handled since the module was found, or says
 // why it could not.
-void RunTool(bench::Timeline& timeline, std::size_t replies) {
+void RunTool(bench::Timeline& timeline, std::size_t replies, bool record) {
     qtview::QtHost qtHost;
     qtHost.SetInteractive(false);
     bench::TimedHost host(qtHost, timeline);
@@ -72,7 +75,9 @@ void RunTool(bench::Timeline& timeline, std::size_t replies) {
     bench::TimedLink link(serial, timeline);
     app::AppSettings settings;
     app::OrderContext order;
-    app::MainWindowServices services{&link, ListPortNumbers, {}};
+    devlink::TrafficRecord traffic(devlink::TrafficRecord::kDefaultCapacity,
+                                   devlink::SteadyMicroseconds);
+    app::MainWindowServices services{&link, ListPortNumbers, {}, record ? &traffic : nullptr};
     bool stalled = false;
     {
         bench::TimedWindow window(host, settings, order, std::move(services), timeline);
@@ -105,20 +110,21 @@ void RunTool(bench::Timeline& timeline, std::size_t replies) {
     if (stalled) std::cerr << "raz_latency_bench: the run stalled; figures so far follow\n";
 }
 
-int Measure(std::size_t turnarounds) {
+int Measure(std::size_t turnarounds, bool record) {
     bench::Timeline timeline(kMarksPerTurnaround * (turnarounds + kWarmUp));
     try {
         bench::TimedModule module(timeline);
         const std::string entry = "COM" + std::to_string(kComNumber) + "=" + module.Device();
         setenv(platform::kPortMapVariable, entry.c_str(), 1);
-        RunTool(timeline, turnarounds + kWarmUp + 1);
+        RunTool(timeline, turnarounds + kWarmUp + 1, record);
     } catch (const std::system_error& error) {
         std::cerr << "raz_latency_bench: no pseudo-terminal: " << error.what() << '\n';
         return 1;
     }
     const bench::Turnarounds result = bench::Rebuild(timeline.Sorted(), kWarmUp);
     std::cout << "I/O polls (8-byte request, 29-byte reply) at 9600 baud, normal read mode ("
-              << kNormalIdleGap.count() << " ms idle gap)\n";
+              << kNormalIdleGap.count() << " ms idle gap), traffic "
+              << (record ? "recorded" : "not recorded") << "\n";
     bench::PrintReport(std::cout, result, kNormalIdleGap);
     return result.complete.size() >= turnarounds ? 0 : 1;
 }
@@ -126,7 +132,10 @@ int Measure(std::size_t turnarounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const auto recordOption = std::find(arguments.begin(), arguments.end(), "--record");
+    const bool record = recordOption != arguments.end();
+    if (record) arguments.erase(recordOption);
     const std::optional<std::size_t> turnarounds = ParseCount(arguments);
     if (!turnarounds) {
         std::cerr << kUsage;
@@ -134,5 +143,5 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a measurement needs no screen
     QApplication application(argc, argv);
-    return Measure(*turnarounds);
+    return Measure(*turnarounds, record);
 }

@@ -8,7 +8,9 @@ constexpr std::size_t kDeviceNumberLength = 14;
 constexpr std::size_t kSerialDigits = 4;
 
 std::string TwoDigits(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string digits = std::to_string(n);
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -39,11 +42,26 @@ bool DevicePresent(int /*comNumber*/, const std::string& device) {
     return true;
 }
 
+// The port list is read again whenever the user opens it: the same mistake is told once.
+void WarnAboutMalformedEntries(const std::string& portMap) {
+    static std::mutex mutex;
+    static std::string lastWarned;
+    const std::lock_guard lock(mutex);
+    if (portMap == lastWarned) return;
+    lastWarned = portMap;
+    for (const std::string& entry : MalformedPortMapEntries(portMap)) {
+        Log("ports", std::string(kPortMapVariable) + ": ignoring the entry \"" + entry +
+                         "\" (the form is COMn=device, for example COM3=/dev/ttyUSB0)");
+    }
+}
+
 }  // namespace
 
 std::vector<SerialPortEntry> ListSerialPorts() {
-    const char* portMap = std::getenv(kPortMapVariable);
-    return ListSerialPorts(portMap != nullptr ? portMap : "", DevicePresent);
+    const char* variable = std::getenv(kPortMapVariable);
+    const std::string portMap = variable != nullptr ? variable : "";
+    WarnAboutMalformedEntries(portMap);
+    return ListSerialPorts(portMap, DevicePresent);
 }
 
 }  // namespace platform

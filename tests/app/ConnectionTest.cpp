@@ -197,4 +197,33 @@ TEST_F(MainWindowFixture, ChoosingTheSamePortAgainReopensItAtOnce) {
     EXPECT_TRUE(host.Boxes().empty());
 }
 
+// An adapter plugged in after start appears when the list is opened; the port in use keeps
+// its selection even when its device disappears, and no port is opened or closed by it.
+TEST_F(MainWindowFixture, OpeningThePortListReadsThePortsAgainAndKeepsTheSelection) {
+    ports = {9, 4};
+    StartAndFindModule();
+    ASSERT_EQ(window->SelectedText(id::kPortList), "COM9");
+
+    const auto items = [this](int list) {
+        std::vector<std::string> names;
+        for (int i = 0; i < window->ItemCount(list); ++i) names.push_back(window->Item(list, i));
+        return names;
+    };
+    ports = {33, 9, 4};
+    ASSERT_TRUE(window->UserDropDown(id::kPortList));
+    EXPECT_EQ(items(id::kPortList), (std::vector<std::string>{"COM33", "COM9", "COM4"}));
+    EXPECT_EQ(window->SelectedText(id::kPortList), "COM9");
+    EXPECT_EQ(items(id::kPortListCopy), items(id::kPortList));
+    EXPECT_EQ(window->SelectedText(id::kPortListCopy), "COM9");
+
+    ports = {33};
+    window->UserDropDown(id::kPortList);
+    EXPECT_EQ(items(id::kPortList), (std::vector<std::string>{"COM33", "COM9"}));
+    EXPECT_EQ(window->SelectedText(id::kPortList), "COM9");
+    EXPECT_TRUE(port.IsOpen());
+    host.Advance(1000);
+    EXPECT_TRUE(window->linkState().currentModule.has_value());
+    EXPECT_TRUE(host.Boxes().empty());
+}
+
 }  // namespace

@@ -76,5 +76,11 @@ TEST(SerialPortListing, AsksAboutEachProbedDeviceWithItsPortNumber) {
     EXPECT_EQ(asked[96], "/dev/ttyACM31");
 }
 
+TEST(SerialPortListing, NamesTheMalformedEntriesOfTheMap) {
+    EXPECT_EQ(MalformedPortMapEntries(" COM=/dev/a ;COM3=/dev/pts/1;;COM5; COM7= ;com4=/dev/b;"),
+              (std::vector<std::string>{"COM=/dev/a", "COM5", "COM7="}));
+    EXPECT_TRUE(MalformedPortMapEntries("").empty());
+}
+
 }  // namespace
 }  // namespace platform

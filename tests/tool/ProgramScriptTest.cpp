@@ -4,11 +4,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempPath.h"
 
@@ -75,6 +77,34 @@ TEST(ProgramScript, ExitCodesTellFailedChecksFromScriptsThatDoNotParse) {
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.output, "line 2: expected \"MXLW6100\", saw \"RAZ6100\"\n");
     EXPECT_EQ(RunScript("click\n", "--headless").exitCode, 2);
+}
+
+TEST(ProgramScript, TraceWritesTheTrafficAsItHappens) {
+    const auto trace = testsupport::TempPath("trace.txt");
+    const Outcome o = RunScript(
+        "wait-until 1010 \"RAZ6100\"\n"
+        "click 1093\n"
+        "wait-until 1075 \"读模块参数成功！\"\n"
+        "quit\n",
+        "--headless --simulate --trace " + trace.string());
+    EXPECT_EQ(o.exitCode, 0);
+    std::ifstream file(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    std::filesystem::remove(trace);
+    ASSERT_GE(lines.size(), 5u);
+    // Identify to address 0 and the parameter read of module 1: [address, function, CRC].
+    const auto has = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("COM9 9600   ->  tag 10001  crc ok   00 11 C1 BC  | 0x11 identify, address 0"));
+    EXPECT_TRUE(has("<-  tag 10001  crc ok   01 11 "));
+    EXPECT_TRUE(has("->  tag 10003  crc ok   01 7F 41 C0  | 0x7F read parameter block, address 1"));
+    EXPECT_TRUE(has("<-  tag 10003  crc ok   01 7F "));
+    EXPECT_EQ(lines[0].substr(lines[0].find("**")),
+              "**  tag 0      crc -    (no bytes)  | port opened");
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -22,36 +20,13 @@
 #include "sim/LinkedPort.h"
 #include "sim/Module.h"
 #include "sim/ParameterGroups.h"
+#include "tests/support/QtEventLoop.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
 
-// Handles Qt events until `done` holds, or for `limitMs` of real time at most.
-bool SpinUntil(const std::function<bool()>& done, int limitMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
-// One application for the program, made on first use and offscreen unless told otherwise, so
-// that listing the tests needs no display. A base class, so that it exists before the host.
-struct Application {
-    Application() {
-        static int argc = 1;
-        static char name[] = "views_tests";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QApplication application(argc, argv);
-    }
-};
-
-class MainWindowView : public ::testing::Test, private Application {
+class MainWindowView : public ::testing::Test {
   protected:
     void Open(bool userEdition) {
         settings.userEdition = userEdition;
@@ -67,7 +42,7 @@ class MainWindowView : public ::testing::Test, private Application {
 
     void TearDown() override {
         window.reset();
-        QApplication::processEvents();
+        testsupport::DeleteClosedWindows();
     }
 
     qtview::QtHost host;
@@ -139,7 +114,7 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
     retention[0] = 42;  // SMD256
     module.maintenance().groups.Stored(sim::ParameterGroup::Retention) = retention;
     Open(true);
-    ASSERT_TRUE(SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
     const struct {
         int button;
         const char* file;
@@ -152,8 +127,8 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
         host.PushModal([&](kit::Dialog& d) {
             auto& dialog = dynamic_cast<pages::Dialog::CPropertyHostDlg&>(d);
             // The page's read has been answered once the module took a frame more.
-            EXPECT_TRUE(SpinUntil([&] { return module.ReceivedCount() > before; }));
-            SpinUntil([] { return false; }, 200);  // the answer reaches the grid
+            EXPECT_TRUE(testsupport::SpinUntil([&] { return module.ReceivedCount() > before; }));
+            testsupport::SpinFor(std::chrono::milliseconds{200});  // the answer reaches the grid
             ASSERT_NE(dialog.Grid(), nullptr);
             const std::string path = std::string(RAZ_SCREENSHOT_DIR) + page.file;
             shot = qtview::GrabPng(d, path);
@@ -166,7 +141,7 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
 
 TEST_F(MainWindowView, TheZigbeeDialogCollapsesTo441AndExpandsTo515Pixels) {
     Open(true);
-    ASSERT_TRUE(SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
     std::vector<int> heights;
     host.PushModal([&](kit::Dialog& d) {
         const qtview::DialogView* zigbee = host.ViewOf(d);
