@@ -1,6 +1,7 @@
 #pragma once
 // What a serial device is and whether the current user may open it, for --list-ports.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct PortDetails {
     std::string manufacturer, product;  // as the adapter names itself, USB only
     std::string serialNumber;           // USB only, when the adapter has one
     std::string byIdName;               // its stable /dev/serial/by-id name, when there is one
+    std::optional<int> latencyTimerMs;  // how long a USB adapter holds short answers, when known
     PortAccess access;
 };
 

@@ -15,6 +15,17 @@ std::string Identity(const platform::PortDetails& details) {
     return text;
 }
 
+// An adapter that holds short answers for more than 1 ms slows every request of the link.
+std::string LatencyLine(int milliseconds) {
+    std::string text = "latency timer: " + std::to_string(milliseconds) + " ms";
+    if (milliseconds > 1) {
+        text +=
+            " (above 1 ms: every answer may come that much later; the tool asks for 1 ms "
+            "when it opens the port, a udev rule makes it permanent, see the README)";
+    }
+    return text;
+}
+
 std::string AccessLine(const platform::PortDetails& details) {
     if (!details.exists) return "the device does not exist (unplugged, or a wrong map entry)";
     const platform::PortAccess& access = details.access;
@@ -37,6 +48,7 @@ std::string PortReport(const std::vector<platform::SerialPortEntry>& ports,
         report += "COM" + std::to_string(port.number) + "  " + port.device + "\n";
         report += "    " + Identity(details) + "\n";
         if (!details.byIdName.empty()) report += "    stable name: " + details.byIdName + "\n";
+        if (details.latencyTimerMs) report += "    " + LatencyLine(*details.latencyTimerMs) + "\n";
         report += "    " + AccessLine(details) + "\n";
     }
     if (!malformedMapEntries.empty()) {

@@ -12,6 +12,7 @@
 
 #include "platform/PortDetails.h"
 #include "platform/posix/SysfsPorts.h"
+#include "platform/posix/UsbLatencyTimer.h"
 
 namespace platform {
 namespace {
@@ -117,6 +118,7 @@ PortDetails DescribePortUnder(const fs::path& root, const std::string& device,
     const std::string resolved = details.exists ? ResolvedDevice(root, device) : device;
     DescribeKind(root, resolved, details);
     details.byIdName = ByIdName(root, resolved);
+    details.latencyTimerMs = posix::UsbLatencyTimerMs(resolved, root / "sys");
     if (details.exists) {
         const DeviceOwnership ownership{node.st_mode & 07777u, node.st_uid, node.st_gid,
                                         UserName(node.st_uid), GroupName(node.st_gid)};

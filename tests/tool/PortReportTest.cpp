@@ -17,6 +17,7 @@ platform::PortDetails Usb() {
     d.product = "USB-RS485 Cable";
     d.serialNumber = "AB12CD34";
     d.byIdName = "/dev/serial/by-id/usb-Acme_Serial_USB-RS485_AB12CD34-if00-port0";
+    d.latencyTimerMs = 16;
     d.access = {true, false,
                 "the device belongs to group dialout (mode 0660) and the user is not in it",
                 "sudo usermod -aG dialout $USER, then log out and in again"};
@@ -45,6 +46,9 @@ TEST(PortReport, ExplainsEachPortAndTheIgnoredMapEntries) {
               "    USB serial adapter: Acme Serial USB-RS485 Cable [USB 0403:6001], serial number "
               "AB12CD34\n"
               "    stable name: /dev/serial/by-id/usb-Acme_Serial_USB-RS485_AB12CD34-if00-port0\n"
+              "    latency timer: 16 ms (above 1 ms: every answer may come that much later; the "
+              "tool asks for 1 ms when it opens the port, a udev rule makes it permanent, see the "
+              "README)\n"
               "    may open: no, the device belongs to group dialout (mode 0660) and the user is "
               "not in it; fix: sudo usermod -aG dialout $USER, then log out and in again\n"
               "COM40  /dev/ttyUSB9\n"

@@ -29,6 +29,7 @@ class FakeSysfs : public ::testing::Test {
         Write(usb / "manufacturer", "Acme Serial\n");
         Write(usb / "product", "USB-RS485 Cable\n");
         Write(usb / "serial", "AB12CD34\n");
+        Write(usb / "1-2:1.0/ttyUSB0/latency_timer", "16\n");
         fs::create_directories(root / "sys/class/tty/ttyUSB0");
         fs::create_directory_symlink(usb / "1-2:1.0/ttyUSB0",
                                      root / "sys/class/tty/ttyUSB0/device");
@@ -65,6 +66,7 @@ TEST_F(FakeSysfs, UsbAdapterNamesItselfAndItsStableName) {
     EXPECT_EQ(usb.product, "USB-RS485 Cable");
     EXPECT_EQ(usb.serialNumber, "AB12CD34");
     EXPECT_EQ(usb.byIdName, "/dev/serial/by-id/usb-Acme_Serial_USB-RS485_AB12CD34-if00-port0");
+    EXPECT_EQ(usb.latencyTimerMs, 16);
     EXPECT_TRUE(usb.access.known);
     EXPECT_FALSE(usb.access.mayOpen);
     EXPECT_NE(usb.access.fix.find("usermod -aG"), std::string::npos) << usb.access.fix;
@@ -88,6 +90,7 @@ TEST_F(FakeSysfs, PseudoTerminalUartAndMissingDevice) {
     const PortDetails uart = DescribePortUnder(root, "/dev/ttyS0", Stranger());
     EXPECT_EQ(uart.kind, "serial port (UART)");
     EXPECT_TRUE(uart.vendorId.empty());
+    EXPECT_FALSE(uart.latencyTimerMs.has_value());
 
     const PortDetails missing = DescribePortUnder(root, "/dev/ttyUSB7", Stranger());
     EXPECT_FALSE(missing.exists);
