@@ -112,6 +112,7 @@ std::optional<MeterReply> Meter::TakeRequest() {
     MeterReply reply;
     const std::optional<std::size_t> length = socket_.ReceiveFrom(request, reply.to);
     if (!length) return std::nullopt;
+    lastRequest_.assign(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(*length));
     const std::uint16_t sequence = Le16(&request[6]);
     const std::uint16_t command = Le16(&request[10]);
     if (*length == kReadRequestSize && request[0] == kReadKind && command == kReadCommand) {

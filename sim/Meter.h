@@ -64,8 +64,9 @@ class Meter {
 
     MeterFaults& faults() { return faults_; }
     MeterMode mode() const { return mode_; }
-    // Requests of either kind taken so far.
+    // Requests of either kind taken so far, and the last datagram received, as it came.
     std::size_t RequestCount() const { return requests_; }
+    const std::vector<std::uint8_t>& LastRequest() const { return lastRequest_; }
     // The readings of both inputs now, raw as the answer carries them: value * 500, rounded.
     std::array<std::int16_t, 2> RawReadings() const;
 
@@ -87,6 +88,7 @@ class Meter {
     MeterFaults faults_;
     MeterMode mode_ = MeterMode::Voltage;
     std::size_t requests_ = 0;
+    std::vector<std::uint8_t> lastRequest_;
     kit::Host* host_ = nullptr;
     // Delayed answers posted to the host see it gone once the meter is.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -38,12 +38,12 @@ ClockState Module::ClockNow() const {
 }
 
 AnalogueOutput Module::AnalogueOutputNow(int channel) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_.mutex);
     return OutputOf(state_, channel);
 }
 
 std::vector<std::uint8_t> Module::Handle(std::span<const std::uint8_t> request) {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_.mutex);
     Log(request);
     state_.nowMs = Now();
     state_.answerDelayMs = 0;

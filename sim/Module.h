@@ -126,7 +126,15 @@ class Module {
     bool Takes(const Command& command, std::uint8_t address) const;
     std::int64_t Now() const { return timeSource_ ? timeSource_() : 0; }
 
-    mutable std::mutex mutex_;  // between Handle and AnalogueOutputNow
+    // Between Handle and AnalogueOutputNow. A module that is copied or assigned gets a lock of
+    // its own.
+    struct OwnLock {
+        OwnLock() = default;
+        OwnLock(const OwnLock&) {}
+        OwnLock& operator=(const OwnLock&) { return *this; }
+        std::mutex mutex;
+    };
+    mutable OwnLock lock_;
     ModuleState state_;
     devlink::LineSettings line_;
     Faults faults_;
