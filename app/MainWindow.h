@@ -25,6 +25,9 @@ struct MainWindowServices {
     std::function<std::vector<int>()> listPorts;
     // Full path of the settings file.
     std::string settingsPath;
+    // Address of a simulated measuring instrument; when set it replaces `mip` and `vip` after
+    // the settings file is read.
+    std::string simulatedMeter;
 };
 
 class ZERO6100VOZUza : public kit::Dialog {
