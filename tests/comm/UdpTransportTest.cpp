@@ -128,7 +128,7 @@ TEST_F(UdpTransportTest, ADatagramFromAnotherAddressIsDroppedAndDoesNotCountAsAr
 TEST_F(UdpTransportTest, AnEmptyConfigurationAfterCloseKeepsTheDestination) {
     ASSERT_TRUE(comm->Configure(device.Config()));
     EXPECT_TRUE(comm->Configure(device.Config()));  // the same string: accepted at once
-    EXPECT_FALSE(comm->Configure("127.0.0.1"));      // refused, and nothing changes
+    EXPECT_FALSE(comm->Configure("127.0.0.1"));     // refused, and nothing changes
     EXPECT_EQ(comm->Configuration(), device.Config());
     comm->Close();
     EXPECT_EQ(comm->Configuration(), "");
