@@ -38,8 +38,6 @@ class Listener final : public Comm::ICommListener {
 class Device {
   public:
     explicit Device(std::uint32_t address = Ipv4(127, 0, 0, 1)) {
-        std::string error;
-        EXPECT_TRUE(platform::StartSockets(error)) << error;
         EXPECT_TRUE(socket_.Open({address, 0})) << socket_.LastError();
     }
     std::string Config() const {
