@@ -202,7 +202,7 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     app::AppSettings settings;
     settings.userEdition = false;
     app::OrderContext order;
-    app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}};
+    app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}, {}};
     double wholeMs = 0;
     {
         MarkedWindow window(host, settings, order, std::move(services), replies);
