@@ -16,6 +16,9 @@ constexpr const char* kDiagnosticOrderText =
     "~Bin文件名称€RAZ6100.BIN|Bin版本号€V1001|Boot版本号€1.2|部门编号€1|"
     "串口1波特率€9600bps|串口1数据位€8位|串口1停止位€1位|AQ0输出类型€电流输出";
 
+// Shown when the system's socket service cannot be started; the program then ends.
+constexpr const char* kSocketStartFailed = "网络套接字初始化失败，程序无法运行！";
+
 class CRAZ6100SETApp {
   public:
     CRAZ6100SETApp(kit::Host& host, bool userEdition, bool diagnosticMode);
@@ -23,8 +26,8 @@ class CRAZ6100SETApp {
     AppSettings& settings() { return settings_; }
     OrderContext& order() { return order_; }
 
-    // Takes `commandLine` (the text after the program name), runs the main window until it
-    // closes, and returns the window's result.
+    // Starts the sockets, takes `commandLine` (the text after the program name), runs the main
+    // window until it closes, and returns the window's result.
     int Run(const std::string& commandLine, MainWindowServices services);
 
   private:

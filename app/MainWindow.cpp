@@ -145,6 +145,10 @@ void ZERO6100VOZUza::OnInitDialog() {
     LoadSettingsFile(services_.settingsPath, settings_, limits_, [this](const std::string& text) {
         MessageBox(text, kSettingsErrorCaption, kit::box::kOk | kit::box::kIconError);
     });
+    if (!services_.simulatedMeter.empty()) {
+        settings_.mip = services_.simulatedMeter;
+        settings_.vip = services_.simulatedMeter;
+    }
     ApplyCommandLineAndEdition();
     SetTimer(timer::kHardwareVersionPoll, 1000);
     for (const auto& feature : features_) feature->OnInitDialog();

@@ -28,6 +28,9 @@ struct MainWindowServices {
     std::string settingsPath;
     // Where the module link's traffic is recorded; null records nothing.
     devlink::TrafficRecord* traffic = nullptr;
+    // Address of a simulated measuring instrument; when set it replaces `mip` and `vip` after
+    // the settings file is read.
+    std::string simulatedMeter;
 };
 
 class ZERO6100VOZUza : public kit::Dialog {

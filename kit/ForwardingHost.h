@@ -33,6 +33,10 @@ class ForwardingHost : public Host {
     int RunModal(Dialog& d) override { return inner_.RunModal(d); }
     void DialogEnded(Dialog& d) override { inner_.DialogEnded(d); }
     Dialog* ModalDialog() const override { return inner_.ModalDialog(); }
+    void WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) override {
+        inner_.WatchSocket(socket, std::move(onReadable));
+    }
+    void UnwatchSocket(platform::SocketHandle socket) override { inner_.UnwatchSocket(socket); }
     LocalTime LocalNow() const override { return inner_.LocalNow(); }
     std::int64_t UtcMilliseconds() const override { return inner_.UtcMilliseconds(); }
     std::int64_t TickMilliseconds() const override { return inner_.TickMilliseconds(); }

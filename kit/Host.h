@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/Types.h"
+#include "platform/UdpSocket.h"
 
 namespace kit {
 
@@ -54,6 +55,13 @@ class Host {
     virtual void DialogEnded(Dialog& d) = 0;
     // The innermost dialog running modally, or null.
     virtual Dialog* ModalDialog() const = 0;
+
+    // Calls `onReadable` on the user-interface thread whenever `socket` has a datagram waiting,
+    // until UnwatchSocket; watching a socket again replaces its call. `onReadable` should take
+    // one datagram: it is called again while more are waiting. It may unwatch any socket.
+    virtual void WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) = 0;
+    // Stops the calls for `socket`; one already running finishes. Unknown sockets are ignored.
+    virtual void UnwatchSocket(platform::SocketHandle socket) = 0;
 
     virtual LocalTime LocalNow() const = 0;
     virtual std::int64_t UtcMilliseconds() const = 0;   // since 1970-01-01 UTC

@@ -86,4 +86,12 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 };
 
+// A window that is never shown (it receives timers and messages only): an id and a caption.
+inline DialogTemplate HiddenWindowTemplate(int id, std::string caption) {
+    DialogTemplate t;
+    t.id = id;
+    t.caption = std::move(caption);
+    return t;
+}
+
 }  // namespace kit

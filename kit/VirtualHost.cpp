@@ -44,8 +44,8 @@ VirtualHost::VirtualHost(LocalTime start)
 
 void VirtualHost::Advance(std::int64_t ms) {
     const std::int64_t limit = now_ + std::max<std::int64_t>(ms, 0);
-    RunCrossSends();
-    while (RunNextDue(limit)) RunCrossSends();
+    RunOutsideWork();
+    while (RunNextDue(limit)) RunOutsideWork();
     now_ = std::max(now_, limit);
 }
 
@@ -142,6 +142,36 @@ bool VirtualHost::WaitForSend(int realMs) {
         }
     }
     RunCrossSends();
+    return true;
+}
+
+void VirtualHost::WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) {
+    sockets_[socket] = std::make_shared<std::function<void()>>(std::move(onReadable));
+}
+
+void VirtualHost::RunReadySockets() {
+    // A call that never takes its datagram would keep its socket ready for ever; the bound
+    // ends such a loop instead of hanging the test.
+    constexpr int kMostRounds = 10'000;
+    for (int round = 0; round < kMostRounds && !sockets_.empty(); ++round) {
+        std::vector<platform::SocketHandle> watched;
+        for (const auto& entry : sockets_) watched.push_back(entry.first);
+        const std::vector<platform::SocketHandle> ready = platform::WaitReadable(watched, 0);
+        if (ready.empty()) return;
+        for (const platform::SocketHandle socket : ready) {
+            const auto found = sockets_.find(socket);
+            if (found == sockets_.end()) continue;  // unwatched by an earlier call
+            const std::shared_ptr<std::function<void()>> call = found->second;
+            (*call)();
+        }
+    }
+}
+
+bool VirtualHost::WaitForSocket(int realMs) {
+    std::vector<platform::SocketHandle> watched;
+    for (const auto& entry : sockets_) watched.push_back(entry.first);
+    if (platform::WaitReadable(watched, realMs).empty()) return false;
+    RunReadySockets();
     return true;
 }
 

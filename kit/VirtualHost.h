@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +32,11 @@ class VirtualHost final : public Host {
     // Waits up to `realMs` of real time for another thread's Send, and runs it. For tests
     // that drive real threads (the serial driver) under virtual time.
     bool WaitForSend(int realMs);
+    // Waits up to `realMs` of real time until a watched socket has a datagram waiting, and runs
+    // the calls of every socket that has. For tests whose datagrams come from another thread or
+    // process; datagrams between sockets of this process on loopback are there at once and are
+    // delivered by Advance.
+    bool WaitForSocket(int realMs);
 
     std::int64_t Now() const { return now_; }
     bool IsTimerRunning(const Dialog& d, int id) const;
@@ -59,6 +66,10 @@ class VirtualHost final : public Host {
     Dialog* ModalDialog() const override {
         return modalStack_.empty() ? nullptr : modalStack_.back();
     }
+    // Readiness is checked, without waiting, before each timer or task that Advance runs and
+    // after the last one.
+    void WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) override;
+    void UnwatchSocket(platform::SocketHandle socket) override { sockets_.erase(socket); }
     LocalTime LocalNow() const override;
     std::int64_t UtcMilliseconds() const override;
     std::int64_t TickMilliseconds() const override { return now_; }
@@ -86,6 +97,12 @@ class VirtualHost final : public Host {
 
     bool RunNextDue(std::int64_t limit);
     void RunCrossSends();
+    // Runs the calls of the watched sockets that have datagrams waiting, until none has.
+    void RunReadySockets();
+    void RunOutsideWork() {
+        RunCrossSends();
+        RunReadySockets();
+    }
 
     std::thread::id uiThread_;
     std::int64_t startUtcMs_;
@@ -98,6 +115,8 @@ class VirtualHost final : public Host {
     std::vector<std::string> modalLog_;
     std::vector<Dialog*> modalStack_;
     std::vector<FileDialogRequest> fileRequests_;
+    // Shared so that a call that unwatches its own socket is not destroyed while it runs.
+    std::map<platform::SocketHandle, std::shared_ptr<std::function<void()>>> sockets_;
 
     std::mutex sendMutex_;
     std::condition_variable sendReady_;

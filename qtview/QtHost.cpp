@@ -1,6 +1,7 @@
 #include "qtview/QtHost.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -64,6 +65,24 @@ void QtHost::KillTimer(kit::Dialog& d, int id) {
     if (it == timers_.end()) return;
     Discard(it->second);
     timers_.erase(it);
+}
+
+void QtHost::WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) {
+    UnwatchSocket(socket);
+    auto* notifier =
+        new QSocketNotifier(static_cast<qintptr>(socket), QSocketNotifier::Read, context_.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, context_.get(),
+                     [call = std::move(onReadable)] { call(); });
+    sockets_[socket] = notifier;
+}
+
+void QtHost::UnwatchSocket(platform::SocketHandle socket) {
+    const auto it = sockets_.find(socket);
+    if (it == sockets_.end()) return;
+    // The notifier may be the one whose call is running: deleted once that has returned.
+    it->second->setEnabled(false);
+    it->second->deleteLater();
+    sockets_.erase(it);
 }
 
 void QtHost::Post(const kit::Dialog* target, std::function<void()> task, unsigned delayMs) {

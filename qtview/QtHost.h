@@ -20,6 +20,7 @@
 #include "qtview/CustomControls.h"
 
 class QObject;
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
@@ -78,6 +79,9 @@ class QtHost final : public kit::Host {
     kit::Dialog* ModalDialog() const override {
         return modalStack_.empty() ? nullptr : modalStack_.back();
     }
+    // A QSocketNotifier per socket: readiness comes with the event loop, nothing is polled.
+    void WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) override;
+    void UnwatchSocket(platform::SocketHandle socket) override;
     kit::LocalTime LocalNow() const override;
     std::int64_t UtcMilliseconds() const override;
     std::int64_t TickMilliseconds() const override;
@@ -104,6 +108,7 @@ class QtHost final : public kit::Host {
     std::thread::id uiThread_;
     std::unique_ptr<QObject> context_;  // owns the timers; receives queued calls
     std::map<std::pair<const kit::Dialog*, int>, QTimer*> timers_;
+    std::map<platform::SocketHandle, QSocketNotifier*> sockets_;
     std::mutex postedMutex_;  // Post may come from any thread
     std::map<std::uint64_t, PostedTask> posted_;
     std::uint64_t nextPosted_ = 0;

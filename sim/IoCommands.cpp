@@ -59,6 +59,8 @@ Reply WriteHoldingRegisters(ModuleState& state, std::span<const std::uint8_t> pa
     io.outputs1 = BigEndian(payload, kWriteHeader + 2);
     io.aq0Value = BigEndian(payload, kWriteHeader + 4);
     io.aq1Value = BigEndian(payload, kWriteHeader + 6);
+    // Written values take over from a driven calibration point.
+    io.aqDrivenPoint = {-1, -1};
     return Echo(state, kWriteRegisters, payload.first(4));
 }
 

@@ -37,7 +37,13 @@ ClockState Module::ClockNow() const {
     return AdvanceClock(state_.clock, Now() - state_.clockSetAtMs);
 }
 
+AnalogueOutput Module::AnalogueOutputNow(int channel) const {
+    const std::lock_guard lock(lock_.mutex);
+    return OutputOf(state_, channel);
+}
+
 std::vector<std::uint8_t> Module::Handle(std::span<const std::uint8_t> request) {
+    const std::lock_guard lock(lock_.mutex);
     Log(request);
     state_.nowMs = Now();
     state_.answerDelayMs = 0;

@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "link/SerialLink.h"
+#include "sim/AnalogueOutputs.h"
 #include "sim/ModuleState.h"
 
 namespace sim {
@@ -43,8 +45,15 @@ class Module {
     Module(Model model, std::uint8_t address);
 
     // Takes one request as it arrived on the line (CRC included) and returns the reply bytes;
-    // empty when the module does not answer. Every call is logged.
+    // empty when the module does not answer. Every call is logged. May be called from another
+    // thread than AnalogueOutputNow (a module on a line beside a meter on the network); the
+    // other functions belong to whoever set the module up.
     std::vector<std::uint8_t> Handle(std::span<const std::uint8_t> request);
+
+    // What analogue output `channel` (0 AQ0, 1 AQ1) really puts out now.
+    AnalogueOutput AnalogueOutputNow(int channel) const;
+    // The output stages' own errors; set them before the module is served.
+    UnitErrors& unitErrors() { return state_.unitErrors; }
 
     Model model() const { return state_.model; }
     std::uint8_t address() const { return state_.address; }
@@ -120,6 +129,15 @@ class Module {
     bool Takes(const Command& command, std::uint8_t address) const;
     std::int64_t Now() const { return timeSource_ ? timeSource_() : 0; }
 
+    // Between Handle and AnalogueOutputNow. A module that is copied or assigned gets a lock of
+    // its own.
+    struct OwnLock {
+        OwnLock() = default;
+        OwnLock(const OwnLock&) {}
+        OwnLock& operator=(const OwnLock&) { return *this; }
+        std::mutex mutex;
+    };
+    mutable OwnLock lock_;
     ModuleState state_;
     devlink::LineSettings line_;
     Faults faults_;

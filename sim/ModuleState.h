@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/AnalogueOutputs.h"
 #include "sim/DownloadState.h"
 #include "sim/IoImage.h"
 #include "sim/MaintenanceState.h"
@@ -44,8 +45,9 @@ struct ModuleState {
     std::string hardwareVersion = "6100HW2120250618";
     std::string deviceNumber = "0090202506181234";  // written with the hardware version (0x91)
     // Per analogue output, the calibration points of the analogue mode it is not in (the
-    // parameter block carries those of its present mode): 4 mA and 20 mA, times 250.
-    std::array<AqPoints, 2> otherModeAqPoints{{{1000, 5000}, {1000, 5000}}};
+    // parameter block carries those of its present mode): the factory's current points.
+    std::array<AqPoints, 2> otherModeAqPoints{
+        {{kFactoryZeroCurrent, kFactoryFullCurrent}, {kFactoryZeroCurrent, kFactoryFullCurrent}}};
     ParameterBlock parameters;
     IoImage io;
     ClockState clock;               // the clock's reading at clockSetAtMs
@@ -56,6 +58,7 @@ struct ModuleState {
     DownloadState download;  // the boot loader's program download (0x84 to 0x86)
     RamTest ramTest;         // the RAM test (0x80); the slave entries are a parameter group
     ZigbeeTest zigbeeTest;   // the radio test (0x97); the record is a parameter group
+    UnitErrors unitErrors;   // the analogue output stages' own errors
 };
 
 }  // namespace sim

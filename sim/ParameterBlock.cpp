@@ -1,5 +1,7 @@
 #include "sim/ParameterBlock.h"
 
+#include "sim/AnalogueOutputs.h"
+
 namespace sim {
 namespace {
 
@@ -22,8 +24,10 @@ ParameterBlock::ParameterBlock() {
     SetPort2Protocol(kModbusRtu);
     SetPort2Role(1);
     SetAqFlags(kBothAqVoltage);
-    SetAq0Full(10000);
-    SetAq1Full(10000);
+    SetAq0Zero(kFactoryZeroVoltage);
+    SetAq0Full(kFactoryFullVoltage);
+    SetAq1Zero(kFactoryZeroVoltage);
+    SetAq1Full(kFactoryFullVoltage);
     SetPort1ErrorCount(3);
     SetPort1TimeInterval(100);
     SetPort1WaitTime(500);

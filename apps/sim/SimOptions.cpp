@@ -108,6 +108,27 @@ bool SetPace(std::string_view, SimOptions& options) {
     return true;
 }
 
+// A dotted IPv4 address, each part 0 to 255.
+bool SetMeterAddress(std::string_view value, SimOptions& options) {
+    std::uint32_t address = 0;
+    std::string_view rest = value;
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t dot = part < 3 ? rest.find('.') : rest.size();
+        if (dot == std::string_view::npos) return false;
+        const auto number = Decimal(rest.substr(0, dot), 0, 255);
+        if (!number) return false;
+        address = address << 8 | *number;
+        rest = part < 3 ? rest.substr(dot + 1) : std::string_view{};
+    }
+    options.meterAddress = address;
+    return true;
+}
+
+bool SetNoMeter(std::string_view, SimOptions& options) {
+    options.meter = false;
+    return true;
+}
+
 constexpr KnownOption kOptions[] = {
     {"--com", true, SetCom, "a COM number from 1 to 255"},
     {"--model", true, SetModel, "RAZ6100 or MXLW6100"},
@@ -118,6 +139,8 @@ constexpr KnownOption kOptions[] = {
     {"--hardware-version", true, SetHardwareVersion, "1 to 16 printable ASCII characters"},
     {"--reply-delay", true, SetReplyDelay, "milliseconds from 0 to 60000"},
     {"--pace", false, SetPace, ""},
+    {"--meter", true, SetMeterAddress, "an IPv4 address, e.g. 127.0.0.5"},
+    {"--no-meter", false, SetNoMeter, ""},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -174,6 +197,9 @@ std::string SimHelpText() {
            "trying the settings tool without hardware. It prints the RAZ6100_PORTS entry that\n"
            "lists the pseudo-terminal as a COM port, answers the tool's requests until Ctrl+C,\n"
            "and ends by itself once the tool has opened the line and closed it again.\n"
+           "Beside it runs the current/voltage measuring instrument on UDP port 11000, wired to\n"
+           "the module's AQ0 and AQ1; its address is printed on the second line\n"
+           "(meter=127.0.0.N:11000): put it as mip and vip in the settings file.\n"
            "\n"
            "Usage: raz6100-sim [options]\n"
            "\n"
@@ -188,6 +214,9 @@ std::string SimHelpText() {
            "  --hardware-version TEXT  hardware-version text, at most 16 characters\n"
            "  --reply-delay MS         time from request to answer (default 5)\n"
            "  --pace                   send answers at the baud rate the tool set\n"
+           "  --meter ADDRESS          the instrument's address (default: the first free\n"
+           "                           127.0.0.N from N = 2 on)\n"
+           "  --no-meter               no measuring instrument\n"
            "  --help                   this text\n"
            "  --version                the program's version\n"
            "\n"

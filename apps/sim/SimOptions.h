@@ -21,6 +21,9 @@ struct SimOptions {
     std::optional<std::string> hardwareVersion;
     std::optional<unsigned> replyDelayMs;
     bool pace = false;  // answers go out at the baud rate the tool set
+    bool meter = true;  // serve the measuring instrument beside the module
+    // Its address (host byte order); without one, the first free 127.0.0.N from N = 2 on.
+    std::optional<std::uint32_t> meterAddress;
 };
 
 enum class SimAction { Run, Help, Version };

@@ -1,6 +1,7 @@
 // raz6100-sim: a simulated module on a new pseudo-terminal.
 
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -10,22 +11,47 @@
 #include "platform/Clock.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/StopSignal.h"
+#include "sim/MeterThread.h"
 #include "sim/PtyServer.h"
 
 namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitNoTerminal = 1;
+constexpr int kExitNoMeter = 1;
+
+// The measuring instrument as the options ask for it; null with --no-meter. Throws
+// std::system_error when its address is taken.
+std::unique_ptr<sim::MeterThread> StartMeter(const simapp::SimOptions& options,
+                                             const sim::Module& module) {
+    if (!options.meter) return nullptr;
+    std::unique_ptr<sim::Meter> meter =
+        options.meterAddress ? std::make_unique<sim::Meter>(module, *options.meterAddress)
+                             : sim::Meter::OnFreeLoopback(module);
+    return std::make_unique<sim::MeterThread>(std::move(meter));
+}
 
 int Serve(const simapp::SimOptions& options) {
     platform::CatchStopSignals();
     sim::Module module(options.model, options.address);
     simapp::ApplyOptions(options, module);
     module.SetTimeSource(platform::TickMilliseconds);  // the module's clock runs in real time
+    std::unique_ptr<sim::MeterThread> meter;
+    try {
+        meter = StartMeter(options, module);
+    } catch (const std::system_error& error) {
+        std::cerr << "raz6100-sim: no measuring instrument: " << error.what() << std::endl;
+        return kExitNoMeter;
+    }
     try {
         platform::PseudoTerminal terminal;
-        // The first line is the entry alone, for scripts and tests to read.
+        // The first line is the entry alone, for scripts and tests to read; the instrument's
+        // address follows on a line of its own.
         std::cout << "COM" << options.comNumber << "=" << terminal.SlavePath() << std::endl;
+        if (meter) {
+            std::cout << "meter=" << meter->meter().AddressText() << ":" << sim::kMeterPort
+                      << std::endl;
+        }
         std::cerr << "raz6100-sim: module at address " << int{options.address}
                   << " is waiting; start the tool with RAZ6100_PORTS='COM" << options.comNumber
                   << "=" << terminal.SlavePath() << "'. Ctrl+C ends." << std::endl;

@@ -40,6 +40,13 @@ SimulatedLine::SimulatedLine() : module_(sim::Model::RAZ6100, 1), comNumber_(Fre
         options.endOnHangUp = false;  // the tool reopens the line whenever it changes speed
         sim::PtyServer(module_, terminal_, options, [this] { return stop_.load(); }).Run();
     });
+    try {
+        meter_ = std::make_unique<sim::MeterThread>(sim::Meter::OnFreeLoopback(module_));
+    } catch (...) {
+        stop_ = true;
+        server_.join();
+        throw;
+    }
 }
 
 SimulatedLine::~SimulatedLine() {

@@ -109,7 +109,8 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
             return kExitFailed;
         }
         std::cerr << kProgram << ": simulated module on COM" << simulated->ComNumber() << " ("
-                  << simulated->Device() << ")" << std::endl;
+                  << simulated->Device() << "), measuring instrument at "
+                  << simulated->MeterAddress() << ":11000 (mip and vip)" << std::endl;
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -138,6 +139,7 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     services.listPorts = ListPortNumbers;
     services.settingsPath = app::SettingsFilePath(platform::ExecutableDirectory());
     services.traffic = &traffic;
+    if (simulated) services.simulatedMeter = simulated->MeterAddress();
     app::CRAZ6100SETApp tool(host, kUserEdition, options.diagnostic);
     tool.Run(options.orderText, std::move(services));
     return runner ? runner->ExitCode() : 0;

@@ -50,6 +50,10 @@ class RealTimeHost final : public kit::Host {
     int RunModal(kit::Dialog& d) override { return inner_.RunModal(d); }
     void DialogEnded(kit::Dialog& d) override { inner_.DialogEnded(d); }
     kit::Dialog* ModalDialog() const override { return inner_.ModalDialog(); }
+    void WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) override {
+        inner_.WatchSocket(socket, std::move(onReadable));
+    }
+    void UnwatchSocket(platform::SocketHandle socket) override { inner_.UnwatchSocket(socket); }
     kit::LocalTime LocalNow() const override { return inner_.LocalNow(); }
     std::int64_t UtcMilliseconds() const override { return inner_.UtcMilliseconds(); }
     std::int64_t TickMilliseconds() const override { return inner_.TickMilliseconds(); }

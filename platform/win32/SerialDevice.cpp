@@ -10,28 +10,13 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/win32/WideText.h"
+#include "platform/win32/SystemText.h"
 
 namespace platform {
 namespace {
 
 constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
 constexpr char kEventCharacter = 'q';
-
-std::string SystemText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (length == 0 || buffer == nullptr) return "Error " + std::to_string(code);
-    std::wstring_view text(buffer, length);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-        text.remove_suffix(1);
-    }
-    std::string utf8 = win32::FromWide(CP_UTF8, 0, text, nullptr);
-    LocalFree(buffer);
-    return utf8;
-}
 
 // Errors a port reports once its device has been removed.
 bool MeansGone(DWORD code) {
@@ -42,7 +27,7 @@ bool MeansGone(DWORD code) {
 
 SerialFailure LastFailure(std::string step) {
     const DWORD code = GetLastError();
-    return {std::move(step), SystemText(code), MeansGone(code)};
+    return {std::move(step), win32::SystemText(code), MeansGone(code)};
 }
 
 HANDLE NewManualResetEvent() {
@@ -103,7 +88,8 @@ bool SerialDevice::Open(int portNumber) {
     HANDLE port = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
-        impl_->openError = "COM" + std::to_string(portNumber) + ": " + SystemText(GetLastError());
+        impl_->openError =
+            "COM" + std::to_string(portNumber) + ": " + win32::SystemText(GetLastError());
         return false;
     }
     impl_->port = port;
@@ -183,7 +169,8 @@ SerialWait SerialDevice::Wait() {
         if (!WaitCommEvent(impl_->port, &impl_->commEvent, &impl_->overlapped)) {
             const DWORD error = GetLastError();
             if (error == ERROR_IO_PENDING || error == ERROR_INVALID_PARAMETER) break;
-            return {SerialWake::Failed, SerialFailure{"WaitCommEvent()", SystemText(error), true}};
+            return {SerialWake::Failed,
+                    SerialFailure{"WaitCommEvent()", win32::SystemText(error), true}};
         }
         const SerialCount queued = QueuedBytes();
         if (queued.failure || queued.count > 0) break;

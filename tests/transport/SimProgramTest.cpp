@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "PortFixture.h"
+#include "platform/UdpSocket.h"
+#include "tests/sim/ReferenceCrc.h"
 
 extern char** environ;
 
@@ -62,10 +64,17 @@ class SimProcess {
     void Signal(int number) const { kill(pid_, number); }
 
     // The first line of standard output, without its end; nullopt when none came in time.
-    std::optional<std::string> FirstLine() {
+    std::optional<std::string> FirstLine() { return Line(0); }
+    // Line `index` (from 0) of standard output, without its end; nullopt when none came in time.
+    std::optional<std::string> Line(std::size_t index) {
         while (true) {
-            const std::size_t end = output_.find('\n');
-            if (end != std::string::npos) return output_.substr(0, end);
+            std::size_t start = 0;
+            std::size_t end = output_.find('\n');
+            for (std::size_t i = 0; i < index && end != std::string::npos; ++i) {
+                start = end + 1;
+                end = output_.find('\n', start);
+            }
+            if (end != std::string::npos) return output_.substr(start, end - start);
             if (!ReadSome(out_, output_)) return std::nullopt;
         }
     }
@@ -178,6 +187,41 @@ TEST_F(SimProgramTest, ModelAndAddressShowInTheIdentifyAnswer) {
     EXPECT_EQ(answer[0], 0x03);
     EXPECT_EQ(answer[1], 0x11);
     EXPECT_EQ(std::string(answer.begin() + 9, answer.begin() + 17), "MXLW6100");
+
+    sim->Signal(SIGTERM);
+    EXPECT_EQ(sim->ExitCode(), 0);
+}
+
+TEST_F(SimProgramTest, TheMeterBesideTheModuleReadsItsOutputs) {
+    StartSim({});
+    const std::optional<std::string> meterLine = sim->Line(1);
+    ASSERT_TRUE(meterLine.has_value());
+    ASSERT_EQ(meterLine->rfind("meter=127.0.0.", 0), 0U) << *meterLine;
+    ASSERT_EQ(meterLine->substr(meterLine->size() - 6), ":11000");
+    const std::optional<std::uint32_t> meterAddress =
+        platform::ResolveIpv4(meterLine->substr(6, meterLine->size() - 12));
+    ASSERT_TRUE(meterAddress.has_value());
+    ASSERT_TRUE(OpenAndStart());
+
+    // 10 V on both outputs (the factory's voltage mode): the unit puts out 10.11 and 9.89 V.
+    const Bytes writeOutputs = simtest::WithCrc(
+        {0x01, 0x10, 0x27, 0x14, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0x27, 0x10, 0x27, 0x10});
+    ASSERT_FALSE(Ask(writeOutputs).empty());
+
+    platform::UdpSocket tool;
+    ASSERT_TRUE(tool.Open({}));
+    const Bytes readInputs{0x0C, 0, 0, 0, 16, 0, 7, 0, 0, 0, 0x6E, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(tool.SendTo(readInputs, {*meterAddress, 11000}));
+    const platform::SocketHandle handle = tool.Handle();
+    ASSERT_FALSE(platform::WaitReadable({&handle, 1}, kLimitMs).empty());
+    std::array<std::uint8_t, 64> reply{};
+    platform::Ipv4Endpoint from;
+    ASSERT_EQ(tool.ReceiveFrom(reply, from), 16U);
+    EXPECT_EQ(from, (platform::Ipv4Endpoint{*meterAddress, 11000}));
+    EXPECT_EQ(reply[0], 'L');
+    EXPECT_EQ(Bytes(reply.begin() + 8, reply.begin() + 10), (Bytes{0x6E, 0x00}));
+    // 10.11 V and 9.89 V as raw * 2 / 1000: 5055 and 4945.
+    EXPECT_EQ(Bytes(reply.begin() + 12, reply.begin() + 16), (Bytes{0xBF, 0x13, 0x51, 0x13}));
 
     sim->Signal(SIGTERM);
     EXPECT_EQ(sim->ExitCode(), 0);

@@ -93,10 +93,10 @@ TEST_F(ParameterFixture, AWriteFollowedByAReadReproducesEveryField) {
         EXPECT_EQ(Shown(f.id), f.shown);
     }
     // AQ0 now reports its current-mode points in mA, AQ1 its voltage-mode points.
-    EXPECT_EQ(window->Text(1057), "4.000");
-    EXPECT_EQ(window->Text(1058), "20.000");
-    EXPECT_EQ(window->Text(1066), "0");
-    EXPECT_EQ(window->Text(1067), "10000");
+    EXPECT_EQ(window->Text(1057), "5.000");
+    EXPECT_EQ(window->Text(1058), "15.500");
+    EXPECT_EQ(window->Text(1066), "6000");
+    EXPECT_EQ(window->Text(1067), "17000");
     EXPECT_EQ(window->Text(id::kDeviceNumber), "90202402096789");
 }
 
