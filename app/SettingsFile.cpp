@@ -2,30 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <system_error>
 
 #include "platform/CodePage936.h"
 #include "platform/File.h"
 
 namespace app {
 namespace {
-
-// The whole file, or the system's description of why it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
-    std::FILE* file = platform::OpenFile(path, "rb");
-    if (file == nullptr) {
-        error = std::generic_category().message(errno).substr(0, 1024);
-        return false;
-    }
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
-    std::fclose(file);
-    return true;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -111,13 +94,12 @@ void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimi
         limits = {32767, 0, 32767, 0, true};
         return;
     }
-    std::string content;
-    std::string error;
-    if (!ReadWholeFile(path, content, error)) {
-        showError(error);
+    const platform::FileContent content = platform::ReadWholeFile(path);
+    if (!content.ok) {
+        showError(content.error);
         return;
     }
-    const int key = ApplySettingsText(content, settings, limits);
+    const int key = ApplySettingsText(content.bytes, settings, limits);
     if (key != settings.buildNumber) {
         limits.limitsLoaded = false;
         showError(kKeyMismatchText);
