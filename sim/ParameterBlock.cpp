@@ -22,7 +22,11 @@ ParameterBlock::ParameterBlock() {
     SetPort2Protocol(kModbusRtu);
     SetPort2Role(1);
     SetAqFlags(kBothAqVoltage);
+    // Calibrated voltage points in mV, above the current-mode points in mA (4 and 20): the
+    // parameter record tells a pair apart by that order.
+    SetAq0Zero(20);
     SetAq0Full(10000);
+    SetAq1Zero(20);
     SetAq1Full(10000);
     SetPort1ErrorCount(3);
     SetPort1TimeInterval(100);

@@ -94,7 +94,7 @@ TEST_F(ParameterFixture, AWriteFollowedByAReadReproducesEveryField) {
     // AQ0 now reports its current-mode points in mA, AQ1 its voltage-mode points.
     EXPECT_EQ(window->Text(1057), "4.000");
     EXPECT_EQ(window->Text(1058), "20.000");
-    EXPECT_EQ(window->Text(1066), "0");
+    EXPECT_EQ(window->Text(1066), "20");
     EXPECT_EQ(window->Text(1067), "10000");
     EXPECT_EQ(window->Text(id::kDeviceNumber), "90202402096789");
 }

@@ -50,8 +50,12 @@ class ProjectFileTest : public ProjectFixture {
         b.SetAq1Full(4750);
         module.otherModeAqPoints() = {{{1000, 5000}, {200, 9100}}};
         StartFactoryEdition();
-        for (auto [control, text] : {std::pair{1142, "2026"}, {1143, "1"}, {1144, "5"},
-                                     {1145, "8"}, {1146, "0"}, {1147, "59"}}) {
+        for (auto [control, text] : {std::pair{1142, "2026"},
+                                     {1143, "1"},
+                                     {1144, "5"},
+                                     {1145, "8"},
+                                     {1146, "0"},
+                                     {1147, "59"}}) {
             Type(control, text);
         }
         host.Advance(1000);  // the timers take what was typed into the fields
@@ -65,10 +69,13 @@ TEST_F(ProjectFileTest, TheProjectFileHoldsTheModulesRecord) {
     host.answers().PushBox(kit::kIdYes);  // the device number begins with "90"
     Save(file.string());
     const std::string expected =
-        "设备序号€9020250309" "1234|\r\n内部版本号€V5006|\r\n模块硬地址€" +
-        window->Text(id::kHardAddress) + "|\r\n软地址€7|\r\n序列号€1234|\r\n"
+        "设备序号€9020250309"
+        "1234|\r\n内部版本号€V5006|\r\n模块硬地址€" +
+        window->Text(id::kHardAddress) +
+        "|\r\n软地址€7|\r\n序列号€1234|\r\n"
         "生产日期€2025.3.9|\r\n生产时间€10:20:30|\r\n自恢复控制字€5|\r\n"
-        "自恢复扫描时间间隔€6000|\r\nDI防抖时间€20|\r\n电池电压€" + window->Text(id::kBattery) +
+        "自恢复扫描时间间隔€6000|\r\nDI防抖时间€20|\r\n电池电压€" +
+        window->Text(id::kBattery) +
         "|\r\n~\r\n"
         "1号串口间隔时间€4|\r\n1号串口波特率€9600|\r\n1号串口数据位€8|\r\n1号串口停止位€1|\r\n"
         "1号串口校验位€无校验|\r\n1号串口通信协议€ModBus RTU|\r\n1号串口主从模式€从口|\r\n"
@@ -85,8 +92,8 @@ TEST_F(ProjectFileTest, TheProjectFileHoldsTheModulesRecord) {
     EXPECT_EQ(FileBytes(), platform::Utf8ToGbk(expected));
     EXPECT_FALSE(window->Text(id::kHardAddress).empty());
     EXPECT_EQ(window->Text(id::kBattery), "3.6");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"\"设备序号\" 错误，是否继续保存？",
-                                                    "保存参数成功！"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"\"设备序号\" 错误，是否继续保存？", "保存参数成功！"}));
     ASSERT_EQ(host.FileRequests().size(), 1U);
     const kit::FileDialogRequest& request = host.FileRequests()[0];
     EXPECT_TRUE(request.save);

@@ -25,8 +25,8 @@ class RoundTripTest : public projecttest::ProjectFixture {
     // parity 3 with the protocol's high half set) and protocol.
     std::pair<std::uint8_t, std::uint8_t> RandomPort() {
         const int parity = Pick(0, 4);
-        const int format = Pick(0, 9) | Pick(0, 1) << 4 | Pick(0, 1) << 5 |
-                           (parity == 4 ? 3 : parity) << 6;
+        const int format =
+            Pick(0, 9) | Pick(0, 1) << 4 | Pick(0, 1) << 5 | (parity == 4 ? 3 : parity) << 6;
         const int protocol = Pick(1, 4) | (parity == 4 ? 0x10 : 0);
         return {static_cast<std::uint8_t>(format), static_cast<std::uint8_t>(protocol)};
     }
@@ -56,13 +56,12 @@ class RoundTripTest : public projecttest::ProjectFixture {
         b.SetPort2IntervalTime(static_cast<std::uint8_t>(Pick(0, 255)));
         b.SetPort1ErrorCount(static_cast<std::uint8_t>(Pick(0, 255)));
         b.SetPort2ErrorCount(static_cast<std::uint8_t>(Pick(0, 255)));
-        for (auto set : {&sim::ParameterBlock::SetPort1TimeInterval,
-                         &sim::ParameterBlock::SetPort1WaitTime,
-                         &sim::ParameterBlock::SetPort2TimeInterval,
-                         &sim::ParameterBlock::SetPort2WaitTime,
-                         &sim::ParameterBlock::SetSelfRecoveryControl,
-                         &sim::ParameterBlock::SetSelfRecoveryScanInterval,
-                         &sim::ParameterBlock::SetDiDebounce}) {
+        for (auto set :
+             {&sim::ParameterBlock::SetPort1TimeInterval, &sim::ParameterBlock::SetPort1WaitTime,
+              &sim::ParameterBlock::SetPort2TimeInterval, &sim::ParameterBlock::SetPort2WaitTime,
+              &sim::ParameterBlock::SetSelfRecoveryControl,
+              &sim::ParameterBlock::SetSelfRecoveryScanInterval,
+              &sim::ParameterBlock::SetDiDebounce}) {
             (b.*set)(static_cast<std::uint16_t>(Pick(0, 65535)));
         }
         int flags = 0;
@@ -93,16 +92,17 @@ class RoundTripTest : public projecttest::ProjectFixture {
     std::vector<std::string> Shown() {
         window->UpdateData(false);
         const app::MainFields& f = window->fields();
-        std::vector<std::string> shown = {
-            f.softAddress,  f.serialNumber, f.productionDate, f.productionTime, f.recoveryWord,
-            f.recoveryScan, f.debounce,     f.battery};
+        std::vector<std::string> shown = {f.softAddress,    f.serialNumber, f.productionDate,
+                                          f.productionTime, f.recoveryWord, f.recoveryScan,
+                                          f.debounce,       f.battery};
         for (const app::PortFields* p : {&f.port1, &f.port2}) {
             shown.insert(shown.end(), {p->interval, p->wait, p->errorCount, p->timeInterval});
         }
         for (int list : kPortLists) shown.push_back(window->SelectedText(list));
         for (int list : kModeLists) shown.push_back(window->SelectedText(list));
         const app::ModuleState& s = window->linkState().moduleState;
-        for (const app::AqCalibrationSet* set : {&s.voltageCalibrationSet, &s.currentCalibrationSet}) {
+        for (const app::AqCalibrationSet* set :
+             {&s.voltageCalibrationSet, &s.currentCalibrationSet}) {
             shown.insert(shown.end(), {set->aq0Zero, set->aq0Full, set->aq1Zero, set->aq1Full});
         }
         // A switched output shows no points of its own.

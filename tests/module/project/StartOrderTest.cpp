@@ -32,10 +32,9 @@ TEST_F(StartOrderTest, TheOrdersValuesAreInTheWindowAtStart) {
 TEST_F(StartOrderTest, ItemsBeforeTheFirstGroupAreReadTwice) {
     order.orderText = "甲€1|乙€2|~丙€3";
     Start();
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "怎么还有不认识的? 甲", "怎么还有不认识的? 乙",
-                              "怎么还有不认识的? 丙", "怎么还有不认识的? 甲",
-                              "怎么还有不认识的? 乙"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"怎么还有不认识的? 甲", "怎么还有不认识的? 乙",
+                                                    "怎么还有不认识的? 丙", "怎么还有不认识的? 甲",
+                                                    "怎么还有不认识的? 乙"}));
     host.answers().ClearLog();
     window.reset();
     order.orderText = "甲€1";
