@@ -3,6 +3,7 @@
 // application object owns one of each and hands them to the windows that read them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/BuildInfo.h"
@@ -23,6 +24,12 @@ struct AppSettings {
     int workflowState = 0;
     // Bytes 2 and 3 of the long restore request, high byte first.
     std::uint16_t restoreGuard = kDefaultRestoreGuard;
+    // Where the factory database is: a file path (SQLite); empty for factory.db beside the
+    // program.
+    std::string factoryDb;
+    // The one department allowed to upload parameter records; none when the settings file does
+    // not name it.
+    std::optional<int> uploadDepartment;
 };
 
 struct OrderContext {

@@ -50,6 +50,10 @@ void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limit
         limits.devicesimpleup = LeadingInteger(value);
     } else if (name == "devicesimpledown") {
         limits.devicesimpledown = LeadingInteger(value);
+    } else if (name == "factorydb") {
+        settings.factoryDb = platform::GbkToUtf8(value);
+    } else if (name == "uploaddept") {
+        settings.uploadDepartment = LeadingInteger(value);
     } else if (name == "restoreguard") {
         ReadRestoreGuard(value, settings.restoreGuard);
     }

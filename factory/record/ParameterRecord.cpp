@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "factory/record/RecordUpload.h"
 #include "factory/texts/ParameterVocabulary.h"
 #include "module/parameters/TextNumbers.h"
 #include "platform/CodePage936.h"
@@ -43,14 +44,26 @@ class RecordText {
     std::string refusal_;
 };
 
-void AddModuleEntries(RecordText& record, const app::MainFields& f) {
-    record.Entry("设备序号", f.deviceNumber);
+void AddHeader(RecordText& record, const RecordHeader& header) {
+    record.Entry("员工编号", header.employeeNumber);
+    record.Entry("设备编号", header.deviceNumber);
+    record.Entry("上传时间", header.uploadTime);
+    record.GroupBreak();
+}
+
+void AddModuleEntries(RecordText& record, const app::MainFields& f, Naming naming) {
+    const bool file = naming == Naming::File;
+    record.Entry(file ? "设备序号" : "设备序列号", f.deviceNumber);
     record.Entry("内部版本号", f.internalVersion);
-    record.Entry("模块硬地址", f.hardAddress);
+    record.Entry(file ? "模块硬地址" : "硬地址", f.hardAddress);
     record.Entry("软地址", f.softAddress);
     record.Entry("序列号", f.serialNumber);
-    record.Entry("生产日期", f.productionDate);
-    record.Entry("生产时间", f.productionTime);
+    if (file) {
+        record.Entry("生产日期", f.productionDate);
+        record.Entry("生产时间", f.productionTime);
+    } else {
+        record.Entry("生产时间", f.productionDate + " " + f.productionTime);
+    }
     record.Entry("自恢复控制字", f.recoveryWord);
     record.Entry("自恢复扫描时间间隔", f.recoveryScan);
     record.Entry("DI防抖时间", f.debounce);
@@ -105,7 +118,13 @@ void AddAnalogueOutput(RecordText& record, const app::MainContext& context, int 
     record.GroupBreak();
 }
 
-void AddClock(RecordText& record, const app::MainFields& f) {
+void AddClock(RecordText& record, const app::MainFields& f, Naming naming) {
+    if (naming == Naming::Order) {
+        record.Entry("实时时钟", f.clockYear + "-" + f.clockMonth + "-" + f.clockDay + " " +
+                                     f.clockHour + ":" + f.clockMinute + ":" + f.clockSecond);
+        record.GroupBreak();
+        return;
+    }
     record.Entry("实时时钟年", f.clockYear);
     record.Entry("实时时钟月", f.clockMonth);
     record.Entry("实时时钟日", f.clockDay);
@@ -156,19 +175,22 @@ void AppendEntry(std::string& record, std::string_view name, std::string_view va
     record += "\r\n";
 }
 
-ComposedRecord ComposeRecord(const app::MainContext& context) {
+ComposedRecord ComposeRecord(const app::MainContext& context, const RecordHeader* header) {
+    const Naming naming = header != nullptr ? Naming::Order : Naming::File;
     RecordText record;
-    AddModuleEntries(record, context.fields);
-    for (int port = 0; port < 2; ++port) AddPort(record, context, port, Naming::File);
+    if (header != nullptr) AddHeader(record, *header);
+    AddModuleEntries(record, context.fields, naming);
+    for (int port = 0; port < 2; ++port) AddPort(record, context, port, naming);
     for (int channel = 0; channel < 2; ++channel) {
-        AddAnalogueOutput(record, context, channel, Naming::File);
+        AddAnalogueOutput(record, context, channel, naming);
     }
-    AddClock(record, context.fields);
+    AddClock(record, context.fields, naming);
     AddVerification(record, context.verification);
     return record.Finish();
 }
 
 bool BuildRecord(app::MainContext& context, const std::string& path) {
+    if (context.texts.uploadRequested == 1) return UploadRecord(context);
     const ComposedRecord record = ComposeRecord(context);
     if (!record.bytes) {
         context.window.MessageBox(record.refusal);

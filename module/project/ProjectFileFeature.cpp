@@ -28,13 +28,21 @@ bool CreateEmptyFile(const std::string& path) {
 }  // namespace
 
 ProjectFileFeature::ProjectFileFeature(app::MainContext& context) : context_(context) {
-    context_.engine.hooks().readBackRecord = [this] { WriteProjectFile(); };
+    // An upload requested by 1389 takes the record instead of the file (the path is unused).
+    context_.engine.hooks().readBackRecord = [this] {
+        if (context_.texts.uploadRequested == 1) {
+            factory::BuildRecord(context_, {});
+        } else {
+            WriteProjectFile();
+        }
+    };
 }
 
 std::vector<app::CommandHandler> ProjectFileFeature::Handlers() {
     return {
         {kit::Notify::Command, app::id::kSaveParameters, [this] { OnSave(); }},
         {kit::Notify::Command, app::id::kImportParameters, [this] { OnImport(); }},
+        {kit::Notify::Command, app::id::kUploadParameters, [this] { OnUpload(); }},
     };
 }
 
@@ -50,6 +58,13 @@ void ProjectFileFeature::OnSave() {
     }
     platform::MakeExecutableDirectoryCurrent();
     if (const auto& readBack = context_.engine.hooks().startReadBack) readBack();
+}
+
+// The request stays set when the read-back does not reach its end: the next completed
+// read-back, also one of "保存参数", uploads.
+void ProjectFileFeature::OnUpload() {
+    context_.texts.uploadRequested = 1;
+    OnSave();
 }
 
 void ProjectFileFeature::OnImport() {

@@ -1,12 +1,13 @@
 #pragma once
 // The project file ("工程文件"): button 1122 "保存参数" saves the module's parameters to a
-// text file named after its device number, button 1150 "导入参数" imports a project or
-// description file into the window. Imported values are only shown; they reach the module
+// text file named after its device number, button 1389 "上传参数" uploads the same record to the
+// factory database, button 1150 "导入参数" imports a project or description file into the
+// window. Imported values are only shown; they reach the module
 // when the user writes them.
 //
 // Saving first runs the parameter block's read-back, which reads the calibration points of
 // both analogue modes from the module; at its second step the read-back calls this feature's
-// file writer (the engine's readBackRecord hook).
+// file writer or the upload (the engine's readBackRecord hook).
 
 #include <vector>
 
@@ -33,6 +34,7 @@ class ProjectFileFeature final : public app::Feature {
   private:
     void OnSave();
     void OnImport();
+    void OnUpload();
     void WriteProjectFile();
 
     app::MainContext& context_;
