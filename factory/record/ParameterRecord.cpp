@@ -86,9 +86,10 @@ void AddPort(RecordText& record, const app::MainContext& context, int port, Nami
 
 // The read-back leaves each mode's points in its own set; the voltage entries take the larger
 // of a pair and the current entries the smaller, so points imported the wrong way round are
-// written in their places. On equality AQ0 keeps the order of the production records: the
-// current text, except for the current full-scale point; AQ1 gives both current entries the
-// voltage text.
+// written in their places (a voltage point below its current partner, such as a zero point of
+// 0 mV next to 4 mA, is taken for a swapped pair). On equal values AQ0's entries take the
+// current text, except its current full-scale entry; AQ1's current entries take the voltage
+// text.
 std::string AqPointValue(const app::ModuleState& state, int channel, AqEntry entry) {
     const bool zero = entry == AqEntry::VoltageZero || entry == AqEntry::CurrentZero;
     const std::string& voltage =
