@@ -1,8 +1,9 @@
 #pragma once
-// Process-wide settings record and the production order record. The application object owns
-// one of each and hands them to the windows that read them.
+// Process-wide settings record, the production order record and the parameter texts' state. The
+// application object owns one of each and hands them to the windows that read them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/BuildInfo.h"
@@ -23,6 +24,12 @@ struct AppSettings {
     int workflowState = 0;
     // Bytes 2 and 3 of the long restore request, high byte first.
     std::uint16_t restoreGuard = kDefaultRestoreGuard;
+    // Where the factory database is: a file path (SQLite); empty for factory.db beside the
+    // program.
+    std::string factoryDb;
+    // The one department allowed to upload parameter records; none when the settings file does
+    // not name it.
+    std::optional<int> uploadDepartment;
 };
 
 struct OrderContext {
@@ -30,6 +37,13 @@ struct OrderContext {
     std::string imageFileName;
     std::string imageVersion;
     std::string bootVersion;
+};
+
+// What the parameter texts keep between their uses: the upload waiting for the end of a
+// read-back, and the department named by the order text.
+struct ParameterTexts {
+    int uploadRequested = 0;   // 1 while an upload to the factory database is pending
+    int departmentNumber = 0;  // "部门编号" of the order text; 0 when it names none
 };
 
 // The accepted device-version range, read from the settings file.

@@ -14,7 +14,7 @@ namespace app {
 // diagnostic mode (0x80, written here as U+20AC, separates name and value).
 constexpr const char* kDiagnosticOrderText =
     "~Bin文件名称€RAZ6100.BIN|Bin版本号€V1001|Boot版本号€1.2|部门编号€1|"
-    "串口1波特率€9600bps|串口1数据位€8位|串口1停止位€1位|AQ0输出类型€电流输出";
+    "0号串口波特率€9600 bps|0号串口数据位€8位|0号串口停止位€1位|0路AQ通道类型€电流输出";
 
 // Shown when the system's socket service cannot be started; the program then ends.
 constexpr const char* kSocketStartFailed = "网络套接字初始化失败，程序无法运行！";

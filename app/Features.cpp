@@ -5,6 +5,7 @@
 #include "module/io/IoPanel.h"
 #include "module/maintenance/MaintenanceFeature.h"
 #include "module/parameters/ParameterBlockFeature.h"
+#include "module/project/ProjectFileFeature.h"
 #include "pages/property/PropertyPagesFeature.h"
 #include "pages/restore/RestoreSelectedFeature.h"
 #include "upgrade/UpgradeFeature.h"
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context) {
     features.push_back(std::make_unique<module::IoPanel>(context));
     features.push_back(std::make_unique<module::MaintenanceFeature>(context));
     features.push_back(std::make_unique<module::ParameterBlockFeature>(context));
+    features.push_back(std::make_unique<module::ProjectFileFeature>(context));
     features.push_back(std::make_unique<pages::RestoreSelectedFeature>(context));
     features.push_back(std::make_unique<pages::PropertyPagesFeature>(context));
     features.push_back(std::make_unique<dialogs::ZigbeeFeature>(context));

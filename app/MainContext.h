@@ -1,8 +1,10 @@
 #pragma once
 // What a feature of the main window may reach: its controls, fields and link state, the
-// transaction engine, and the process-wide records. Everything lives as long as the window.
+// transaction engine, the process-wide records and the parameter texts' state. Everything lives as
+// long as the window.
 
 #include "app/AppSettings.h"
+#include "app/CalibrationVerification.h"
 #include "app/LinkState.h"
 #include "app/MainFields.h"
 #include "app/TransactionEngine.h"
@@ -18,6 +20,9 @@ struct MainContext {
     AppSettings& settings;
     DeviceLimits& limits;
     OrderContext& order;
+    ParameterTexts& texts;
+    // The calibration dialog's verification readings; null while the tool has no such dialog.
+    VerificationValues* verification = nullptr;
 };
 
 }  // namespace app

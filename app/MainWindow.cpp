@@ -7,6 +7,7 @@
 #include "app/MainWindowIds.h"
 #include "app/MainWindowTemplate.h"
 #include "app/SettingsFile.h"
+#include "factory/texts/ParameterReaders.h"
 #include "kit/Host.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
@@ -32,7 +33,7 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
       order_(order),
       services_(std::move(services)),
       engine_(*this, fields_, state_, settings_, *services_.port),
-      context_{*this, fields_, state_, engine_, settings_, limits_, order_},
+      context_{*this, fields_, state_, engine_, settings_, limits_, order_, texts_},
       features_(MakeFeatures(context_)) {
     for (const auto& feature : features_) {
         for (CommandHandler& handler : feature->Handlers()) {
@@ -149,7 +150,9 @@ void ZERO6100VOZUza::OnInitDialog() {
         settings_.mip = services_.simulatedMeter;
         settings_.vip = services_.simulatedMeter;
     }
+    factory::ParseItemList(context_, order_.orderText);
     ApplyCommandLineAndEdition();
+    UpdateData(false);  // the order's values
     SetTimer(timer::kHardwareVersionPoll, 1000);
     for (const auto& feature : features_) feature->OnInitDialog();
 }
@@ -184,9 +187,13 @@ void ZERO6100VOZUza::RefreshPortLists() {
 }
 
 void ZERO6100VOZUza::ApplyCommandLineAndEdition() {
-    // The order reader takes the text up to the first "~"; it keeps it in the order record
-    // until the order-text reader is there to apply it.
+    // The items before the first group of the order text are read once more (none when the
+    // text has no group at all).
     if (!order_.orderText.empty()) {
+        const std::size_t group = order_.orderText.find('~');
+        factory::ParseItemList(context_, group == std::string::npos
+                                             ? std::string_view()
+                                             : std::string_view(order_.orderText).substr(0, group));
         Enable(id::kUploadParameters, true);
         Enable(id::kDownloadOrder, true);
     } else {

@@ -77,6 +77,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     MainFields fields_;
     LinkState state_;
     DeviceLimits limits_;
+    ParameterTexts texts_;  // one window per process: its life is the process's
     TransactionEngine engine_;
     MainContext context_;
     std::vector<std::unique_ptr<Feature>> features_;

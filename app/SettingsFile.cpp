@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 #include "platform/CodePage936.h"
 #include "platform/File.h"
@@ -17,32 +14,17 @@ namespace {
 // The whole file, or a text saying why it cannot be read. Only a regular file of at most
 // kMaxSettingsFileSize bytes is read: a FIFO would block the start-up for good and a link to
 // an endless device would exhaust the memory.
-bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
-    const std::string named = "\n" + std::string(kSettingsFileLabel) + path;
-    std::error_code status;
-    const std::filesystem::file_status type = std::filesystem::status(
-        std::filesystem::path(std::u8string(path.begin(), path.end())), status);
-    if (!status && std::filesystem::exists(type) && !std::filesystem::is_regular_file(type)) {
-        error = kNotARegularFileText + named;
-        return false;
+bool ReadSettingsBytes(const std::string& path, std::string& content, std::string& error) {
+    platform::FileContent file = platform::ReadWholeFile(path, kMaxSettingsFileSize);
+    if (file.ok) {
+        content = std::move(file.bytes);
+        return true;
     }
-    std::FILE* file = platform::OpenFile(path, "rb");
-    if (file == nullptr) {
-        error = std::generic_category().message(errno).substr(0, 1024) + named;
-        return false;
-    }
-    char chunk[4096];
-    std::size_t got = 0;
-    while (content.size() <= kMaxSettingsFileSize &&
-           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        content.append(chunk, got);
-    }
-    std::fclose(file);
-    if (content.size() > kMaxSettingsFileSize) {
-        error = kTooLargeText + named;
-        return false;
-    }
-    return true;
+    error = file.notRegular ? kNotARegularFileText : file.tooLarge ? kTooLargeText : file.error;
+    error += "\n";
+    error += kSettingsFileLabel;
+    error += path;
+    return false;
 }
 
 int HexDigit(char c) {
@@ -85,6 +67,10 @@ void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limit
         limits.devicesimpleup = LeadingInteger(value);
     } else if (name == "devicesimpledown") {
         limits.devicesimpledown = LeadingInteger(value);
+    } else if (name == "factorydb") {
+        settings.factoryDb = platform::GbkToUtf8(value);
+    } else if (name == "uploaddept") {
+        settings.uploadDepartment = LeadingInteger(value);
     } else if (name == "restoreguard") {
         ReadRestoreGuard(value, settings.restoreGuard);
     }
@@ -131,7 +117,7 @@ void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimi
     }
     std::string content;
     std::string error;
-    if (!ReadWholeFile(path, content, error)) {
+    if (!ReadSettingsBytes(path, content, error)) {
         showError(error);
         return;
     }

@@ -10,4 +10,9 @@ namespace platform {
 // cannot tell.
 std::string ExecutableDirectory();
 
+// Makes the executable's directory the process's current directory, so that file dialogs and
+// relative names start beside the program. False, with the current directory unchanged, when
+// the system refuses.
+bool MakeExecutableDirectoryCurrent();
+
 }  // namespace platform

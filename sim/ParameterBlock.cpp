@@ -24,6 +24,8 @@ ParameterBlock::ParameterBlock() {
     SetPort2Protocol(kModbusRtu);
     SetPort2Role(1);
     SetAqFlags(kBothAqVoltage);
+    // Voltage points above the current-mode points: the parameter record tells a pair apart
+    // by that order.
     SetAq0Zero(kFactoryZeroVoltage);
     SetAq0Full(kFactoryFullVoltage);
     SetAq1Zero(kFactoryZeroVoltage);

@@ -15,7 +15,8 @@ class ParameterBlock {
     static constexpr std::size_t kSize = 53;  // answer bytes 2 to 54
     using Bytes = std::array<std::uint8_t, kSize>;
 
-    // A plausible factory state: 9600 8N1 Modbus RTU on both ports, both AQ in voltage mode.
+    // A plausible factory state: 9600 8N1 Modbus RTU on both ports, both AQ in voltage mode
+    // with zero points of 20 mV and full-scale points of 10000 mV.
     ParameterBlock();
 
     const Bytes& raw() const { return raw_; }

@@ -3,28 +3,10 @@
 #include <charconv>
 
 #include "platform/CodePage936.h"
+#include "platform/Utf8.h"
 
 namespace tool {
 namespace {
-
-// True when `text` is well-formed UTF-8.
-bool IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x06 ? 2
-                                   : (lead >> 4) == 0x0E ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x02) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 std::string JoinOrderText(const std::vector<std::string_view>& words) {
     std::string text;
@@ -32,7 +14,7 @@ std::string JoinOrderText(const std::vector<std::string_view>& words) {
         if (!text.empty()) text += ' ';
         text += word;
     }
-    return IsUtf8(text) ? text : platform::GbkToUtf8(text);
+    return platform::IsUtf8(text) ? text : platform::GbkToUtf8(text);
 }
 
 constexpr std::size_t kMostRecordItems = 1'000'000;

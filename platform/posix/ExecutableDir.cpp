@@ -36,4 +36,9 @@ std::string ExecutableDirectory() {
     return path.substr(0, lastSlash);
 }
 
+bool MakeExecutableDirectoryCurrent() {
+    const std::string directory = ExecutableDirectory();
+    return chdir(directory.empty() ? "/" : directory.c_str()) == 0;
+}
+
 }  // namespace platform

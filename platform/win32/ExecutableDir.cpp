@@ -38,4 +38,15 @@ std::string ExecutableDirectory() {
     return win32::FromWide(CP_UTF8, 0, std::wstring_view(path).substr(0, lastSeparator), nullptr);
 }
 
+bool MakeExecutableDirectoryCurrent() {
+    const std::wstring path = ExecutablePath();
+    const std::size_t lastSeparator = path.find_last_of(L"\\/");
+    if (lastSeparator == std::wstring::npos) {
+        return false;
+    }
+    // "C:" alone would mean the drive's own current directory; its root is meant.
+    const std::wstring directory = path.substr(0, lastSeparator + 1);
+    return SetCurrentDirectoryW(directory.c_str()) != 0;
+}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SettingsFile.h"
+#include "platform/CodePage936.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -68,6 +69,19 @@ TEST(SettingsFile, LinesKeysAndValuesFollowTheFileRules) {
         EXPECT_EQ(l.limits.limitsLoaded, c.deviceup != 0);
         EXPECT_EQ(l.errors.size(), c.deviceup != 0 ? 0U : 1U);
     }
+}
+
+// The factory database's file (code page 936 in the file, UTF-8 inside) and the department
+// allowed to upload, which stays unset without its line.
+TEST(SettingsFile, FactoryDatabaseAndUploadDepartment) {
+    const std::string key = "key=" + std::to_string(app::kBuildNumber) + "\ndeviceup=5\n";
+    const Loaded named =
+        LoadText(key + "factorydb=" + platform::Utf8ToGbk("/数据/factory.db") + "\nuploaddept=7");
+    EXPECT_EQ(named.settings.factoryDb, "/数据/factory.db");
+    EXPECT_EQ(named.settings.uploadDepartment, 7);
+    const Loaded unnamed = LoadText(key);
+    EXPECT_EQ(unnamed.settings.factoryDb, "");
+    EXPECT_FALSE(unnamed.settings.uploadDepartment.has_value());
 }
 
 TEST(SettingsFile, KeyMismatchAndZeroLimitsKeepTheValuesReadButFailTheLimits) {

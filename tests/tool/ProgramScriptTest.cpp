@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage936.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -21,11 +22,15 @@ struct Outcome {
     std::string output;
 };
 
-Outcome RunScript(const std::string& script, const std::string& options) {
+// Runs `program` with `options`, the script and, last, the order text `order` (single-quoted
+// for the shell, so it reaches the program as one argument, bytes unchanged).
+Outcome RunScript(const std::string& script, const std::string& options,
+                  const std::string& program = RAZ_TOOL_PROGRAM, const std::string& order = "") {
     const auto path = testsupport::TempPath("script.txt");
     std::ofstream(path) << script;
-    const std::string command = std::string("timeout 60 ") + RAZ_TOOL_PROGRAM + " " + options +
-                                " --script " + path.string() + " 2>/dev/null";
+    std::string command = "timeout 60 " + program + " " + options + " --script " + path.string();
+    if (!order.empty()) command += " '" + order + "'";
+    command += " 2>/dev/null";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
@@ -105,6 +110,20 @@ TEST(ProgramScript, TraceWritesTheTrafficAsItHappens) {
     EXPECT_TRUE(has("<-  tag 10003  crc ok   01 7F "));
     EXPECT_EQ(lines[0].substr(lines[0].find("**")),
               "**  tag 0      crc -    (no bytes)  | port opened");
+}
+
+// The factory edition starts with the order's values in the window, whether the production
+// system hands the order over as UTF-8 ("€" between name and value) or as code page 936 bytes
+// (0x80 between them); the module is read only later.
+TEST(ProgramScript, TheFactoryEditionShowsTheOrderOfItsCommandLine) {
+    const std::string order = "~0号串口波特率€500K bps|0路AQ通道类型€电流输出|软地址€23";
+    const std::string script =
+        "expect 1013 \"500K\"\nexpect 1115 \"电流\"\nexpect 1011 \"23\"\nquit\n";
+    for (const std::string& bytes : {order, platform::Utf8ToGbk(order)}) {
+        const Outcome o = RunScript(script, "--headless --simulate", RAZ_FACTORY_PROGRAM, bytes);
+        EXPECT_EQ(o.exitCode, 0) << o.output;
+        EXPECT_EQ(o.output.find("怎么还有不认识的"), std::string::npos) << o.output;
+    }
 }
 
 }  // namespace

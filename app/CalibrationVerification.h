@@ -1,0 +1,39 @@
+#pragma once
+// The verification readings that the AQ calibration dialog keeps after it closes, read and
+// written by name through the parameter texts (the project file, the order and final-tuning
+// texts, the parameter record).
+//
+// The calibration dialog is not part of the tool yet. MainContext::verification stays null
+// until it is; meanwhile the texts read these names without keeping their values, and records
+// carry no verification entries, as they would with every reading empty.
+
+#include <string>
+
+namespace app {
+
+// One reading, named after what was checked; the comment gives the dialog's control.
+enum class Verification {
+    Aq0At0mA,   // 1150
+    Aq1At0mA,   // 1151
+    Aq0At10mA,  // 1148
+    Aq1At10mA,  // 1149
+    Aq0At20mA,  // 1376
+    Aq1At20mA,  // 1377
+    Aq0At5V,    // 1189
+    Aq1At5V,    // 1190
+    Aq0At10V,   // 1187
+    Aq1At10V,   // 1188
+    Dq0High,    // 1200
+    Dq1High,    // 1201
+    Dq0Low,     // 1202
+    Dq1Low,     // 1203
+};
+
+class VerificationValues {
+  public:
+    virtual ~VerificationValues() = default;
+    virtual std::string Text(Verification reading) const = 0;
+    virtual void SetText(Verification reading, std::string text) = 0;
+};
+
+}  // namespace app

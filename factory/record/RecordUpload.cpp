@@ -1,0 +1,80 @@
+#include "factory/record/RecordUpload.h"
+
+#include <cstdio>
+
+#include "factory/record/ParameterRecord.h"
+#include "factory/service/OpenFactoryService.h"
+#include "kit/Host.h"
+#include "platform/CodePage936.h"
+#include "platform/ExecutableDir.h"
+
+namespace factory {
+namespace {
+
+constexpr std::size_t kEmployeeNumberAt = 5;
+constexpr std::size_t kEmployeeNumberLength = 13;
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Bytes cut out of a code page 936 text, as UTF-8. The cut knows nothing of the text's items,
+// so what the record cannot carry is left out: a two-byte character cut in half at either
+// end, separators and line ends.
+std::string CutOut(const std::string& gbk, std::size_t at, std::size_t length) {
+    std::string text = platform::GbkToUtf8(gbk.size() > at ? gbk.substr(at, length) : "");
+    for (std::string_view unwanted :
+         {kReplacementCharacter, std::string_view("€"), std::string_view("|"),
+          std::string_view("\r"), std::string_view("\n")}) {
+        for (std::size_t cut; (cut = text.find(unwanted)) != std::string::npos;) {
+            text.erase(cut, unwanted.size());
+        }
+    }
+    return text;
+}
+
+void Show(app::MainContext& context, const std::string& text) {
+    context.window.MessageBox(text);
+}
+
+}  // namespace
+
+RecordHeader UploadHeader(const app::MainContext& context) {
+    const kit::LocalTime now = context.window.host().LocalNow();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.4d/%.2d/%.2d %.2d:%.2d:%.2d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    return {CutOut(platform::Utf8ToGbk(context.order.orderText), kEmployeeNumberAt,
+                   kEmployeeNumberLength),
+            context.fields.deviceNumber, time};
+}
+
+bool UploadRecord(app::MainContext& context) {
+    context.texts.uploadRequested = 0;
+    const RecordHeader header = UploadHeader(context);
+    const ComposedRecord record = ComposeRecord(context, &header);
+    if (!record.bytes) {
+        Show(context, record.refusal);
+        return false;
+    }
+    const app::AppSettings& settings = context.settings;
+    if (!settings.uploadDepartment ||
+        *settings.uploadDepartment != context.texts.departmentNumber) {
+        Show(context, kNoUploadRightText);
+        return true;
+    }
+    const OpenedService opened =
+        OpenFactoryService(settings.factoryDb, platform::ExecutableDirectory());
+    if (!opened.service) {
+        Show(context, kUploadFailedPrefix + opened.error);
+        return true;
+    }
+    const auto stored = opened.service->UploadParameters(
+        {header.deviceNumber, header.employeeNumber, header.uploadTime, {}, *record.bytes});
+    if (stored.Failed()) {
+        Show(context, kUploadFailedPrefix + stored.error);
+    } else {
+        Show(context,
+             stored.value == UploadOutcome::StoredNow ? kUploadedText : kUploadedBeforeText);
+    }
+    return true;
+}
+
+}  // namespace factory

@@ -1,0 +1,109 @@
+#include "module/project/ProjectFileFeature.h"
+
+#include <cstdio>
+
+#include "app/MainWindowIds.h"
+#include "factory/record/ParameterRecord.h"
+#include "factory/texts/ParameterFile.h"
+#include "kit/Host.h"
+#include "platform/ExecutableDir.h"
+#include "platform/File.h"
+
+namespace module {
+namespace {
+
+constexpr const char* kDeviceNumberCaption = "警告";
+constexpr const char* kProjectFileExtension = "txt";
+// Device numbers of MXLW6100 modules begin so; a RAZ6100 number ("90...") is asked about.
+constexpr std::string_view kExpectedDevicePrefix = "91";
+
+// Creates the file at `path`, or empties it when it exists.
+bool CreateEmptyFile(const std::string& path) {
+    std::FILE* file = platform::OpenFile(path, "w+b");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+ProjectFileFeature::ProjectFileFeature(app::MainContext& context) : context_(context) {
+    // An upload requested by 1389 takes the record instead of the file (the path is unused).
+    context_.engine.hooks().readBackRecord = [this] {
+        if (context_.texts.uploadRequested == 1) {
+            factory::BuildRecord(context_, {});
+        } else {
+            WriteProjectFile();
+        }
+    };
+}
+
+std::vector<app::CommandHandler> ProjectFileFeature::Handlers() {
+    return {
+        {kit::Notify::Command, app::id::kSaveParameters, [this] { OnSave(); }},
+        {kit::Notify::Command, app::id::kImportParameters, [this] { OnImport(); }},
+        {kit::Notify::Command, app::id::kUploadParameters, [this] { OnUpload(); }},
+    };
+}
+
+// Declining the question sends nothing to the module. The file dialog opens in the program's
+// directory, where project files are kept.
+void ProjectFileFeature::OnSave() {
+    kit::Dialog& window = context_.window;
+    window.UpdateData(false);
+    if (!context_.fields.deviceNumber.starts_with(kExpectedDevicePrefix) &&
+        window.MessageBox(kDeviceNumberQuestion, kDeviceNumberCaption,
+                          kit::box::kYesNo | kit::box::kIconWarning) != kit::kIdYes) {
+        return;
+    }
+    platform::MakeExecutableDirectoryCurrent();
+    if (const auto& readBack = context_.engine.hooks().startReadBack) readBack();
+}
+
+// The request stays set when the read-back does not reach its end: the next completed
+// read-back, also one of "保存参数", uploads.
+void ProjectFileFeature::OnUpload() {
+    context_.texts.uploadRequested = 1;
+    OnSave();
+}
+
+void ProjectFileFeature::OnImport() {
+    kit::Dialog& window = context_.window;
+    kit::FileDialogRequest request;
+    request.filter = kImportFilter;
+    request.owner = &window;
+    const auto path = window.host().ShowFileDialog(request);
+    if (!path) return;
+    if (factory::ImportParameterFile(context_, *path)) {
+        window.UpdateData(false);
+    } else {
+        window.MessageBox(kImportFailedText);
+    }
+}
+
+// A record that cannot be written faithfully is refused before the dialog, so that no file is
+// emptied for it. A cancelled dialog writes nothing; the read-back goes on either way.
+void ProjectFileFeature::WriteProjectFile() {
+    kit::Dialog& window = context_.window;
+    if (!window.UpdateData(true)) return;
+    if (const factory::ComposedRecord record = factory::ComposeRecord(context_); !record.bytes) {
+        window.MessageBox(record.refusal);
+        window.MessageBox(kSaveFailedText);
+        return;
+    }
+    kit::FileDialogRequest request;
+    request.save = true;
+    request.filter = kProjectFileFilter;
+    request.defaultExtension = kProjectFileExtension;
+    request.initialName = context_.fields.deviceNumber;
+    request.owner = &window;
+    const auto path = window.host().ShowFileDialog(request);
+    if (!path) return;
+    if (!CreateEmptyFile(*path) && !CreateEmptyFile(*path)) {
+        window.MessageBox(kCreateFailedText);
+        return;
+    }
+    window.MessageBox(factory::BuildRecord(context_, *path) ? kSavedText : kSaveFailedText);
+}
+
+}  // namespace module

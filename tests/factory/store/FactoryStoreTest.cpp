@@ -1,0 +1,127 @@
+// The suite every factory store passes: uploads stored once, images and final-tuning texts
+// found or not found, records kept byte for byte, and a store that cannot be reached reported
+// as an error rather than as "not found".
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "factory/sqlite/SqliteFactoryStore.h"
+#include "tests/support/TempPath.h"
+
+namespace {
+
+using factory::Bytes;
+using factory::FactoryStore;
+using factory::UploadOutcome;
+
+struct StoreKind {
+    std::string name;
+    // A store with nothing in it, and one that cannot be reached.
+    std::function<std::unique_ptr<FactoryStore>()> make;
+    std::function<std::unique_ptr<FactoryStore>()> makeUnreachable;
+};
+
+std::filesystem::path SqliteFile() {
+    return testsupport::TempPath("factory.db");
+}
+
+class FactoryStoreTest : public ::testing::TestWithParam<StoreKind> {
+  protected:
+    void SetUp() override { store = GetParam().make(); }
+    void TearDown() override { std::filesystem::remove(SqliteFile()); }
+
+    factory::ParameterUpload Upload(const std::string& device, const std::string& record) {
+        return {device, "E001", "2026/01/05 08:00:00", "station-1", record};
+    }
+
+    std::unique_ptr<FactoryStore> store;
+};
+
+TEST_P(FactoryStoreTest, ARecordIsStoredOnceAndASecondUploadStoresNothing) {
+    const auto first = store->UploadParameters(Upload("9120250101", "first"));
+    ASSERT_FALSE(first.Failed()) << first.error;
+    EXPECT_EQ(first.value, UploadOutcome::StoredNow);
+    const auto second = store->UploadParameters(Upload("9120250101", "second"));
+    ASSERT_FALSE(second.Failed()) << second.error;
+    EXPECT_EQ(second.value, UploadOutcome::StoredBefore);
+    EXPECT_EQ(store->UploadParameters(Upload("9120250102", "other")).value,
+              UploadOutcome::StoredNow);
+
+    const auto records = store->Records();
+    ASSERT_FALSE(records.Failed()) << records.error;
+    ASSERT_EQ(records.value.size(), 2U);
+    EXPECT_EQ(records.value[0].deviceNumber, "9120250101");
+    EXPECT_EQ(records.value[0].record, "first");
+    EXPECT_EQ(records.value[0].employeeNumber, "E001");
+    EXPECT_EQ(records.value[0].uploadTime, "2026/01/05 08:00:00");
+    EXPECT_EQ(records.value[0].station, "station-1");
+    EXPECT_EQ(records.value[1].deviceNumber, "9120250102");
+}
+
+// Every byte value, and code page 936's two-byte characters with 0x80 and "|" inside.
+TEST_P(FactoryStoreTest, ARecordKeepsEveryByteValue) {
+    std::string record;
+    for (int b = 0; b < 256; ++b) record.push_back(static_cast<char>(b));
+    record += "\x81\x7C\x81\x80\xC9\xE8\x80\x7C\r\n";
+    ASSERT_EQ(store->UploadParameters(Upload("9120250103", record)).value,
+              UploadOutcome::StoredNow);
+    const auto records = store->Records();
+    ASSERT_EQ(records.value.size(), 1U);
+    EXPECT_EQ(records.value[0].record, record);
+}
+
+TEST_P(FactoryStoreTest, UpgradeImagesAreFoundByTheirExactName) {
+    Bytes image(800000);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    }
+    ASSERT_FALSE(store->PutUpgradeImage("RAZ6100_V5006.BIN", image).Failed());
+    const auto found = store->GetUpgradeImage("RAZ6100_V5006.BIN");
+    ASSERT_FALSE(found.Failed()) << found.error;
+    ASSERT_TRUE(found.value.has_value());
+    EXPECT_EQ(*found.value, image);
+
+    const auto missing = store->GetUpgradeImage("raz6100_v5006.bin");
+    ASSERT_FALSE(missing.Failed()) << missing.error;
+    EXPECT_FALSE(missing.value.has_value());
+
+    ASSERT_FALSE(store->PutUpgradeImage("RAZ6100_V5006.BIN", Bytes{1, 2, 3}).Failed());
+    EXPECT_EQ(store->GetUpgradeImage("RAZ6100_V5006.BIN").value, (Bytes{1, 2, 3}));
+}
+
+TEST_P(FactoryStoreTest, FinalTuningTextsArePresentOrMissing) {
+    const std::string text = "软地址€5|\r\n~\r\n1号串口波特率€9600|\r\n";
+    ASSERT_FALSE(store->SetFinalTuning("9120250101", "old").Failed());
+    ASSERT_FALSE(store->SetFinalTuning("9120250101", text).Failed());
+    const auto found = store->GetFinalTuningParameters("9120250101");
+    ASSERT_FALSE(found.Failed()) << found.error;
+    EXPECT_EQ(found.value, text);
+    const auto missing = store->GetFinalTuningParameters("9120250199");
+    ASSERT_FALSE(missing.Failed()) << missing.error;
+    EXPECT_FALSE(missing.value.has_value());
+}
+
+TEST_P(FactoryStoreTest, AStoreThatCannotBeReachedIsAnErrorNotAnAbsence) {
+    const std::unique_ptr<FactoryStore> unreachable = GetParam().makeUnreachable();
+    EXPECT_TRUE(unreachable->GetUpgradeImage("x").Failed());
+    EXPECT_TRUE(unreachable->GetFinalTuningParameters("x").Failed());
+    EXPECT_TRUE(unreachable->UploadParameters(Upload("x", "y")).Failed());
+    EXPECT_FALSE(unreachable->GetFinalTuningParameters("x").error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, FactoryStoreTest,
+    ::testing::Values(StoreKind{
+        "SQLite",
+        [] { return std::make_unique<factory::SqliteFactoryStore>(SqliteFile().string()); },
+        [] {
+            return std::make_unique<factory::SqliteFactoryStore>(
+                (SqliteFile().parent_path() / "no such directory" / "factory.db").string());
+        }}),
+    [](const ::testing::TestParamInfo<StoreKind>& kind) { return kind.param.name; });
+
+}  // namespace

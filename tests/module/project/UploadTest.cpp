@@ -1,0 +1,91 @@
+// "上传参数" against the embedded SQLite store: the record with its header and upload names
+// lands in the database once, only for the department the settings allow.
+
+#include <string>
+#include <vector>
+
+#include "ProjectFixture.h"
+#include "factory/sqlite/SqliteFactoryStore.h"
+#include "platform/CodePage936.h"
+
+namespace {
+
+namespace id = app::id;
+
+class UploadTest : public projecttest::ProjectFixture {
+  protected:
+    void SetUp() override {
+        settings.factoryDb = database.string();
+        settings.uploadDepartment = 12;
+        // Bytes 5 to 17 of the command line are the employee number.
+        order.orderText = "~1234E202600100001|部门编号€12";
+        StartFactoryEdition();
+    }
+    void TearDown() override {
+        ProjectFixture::TearDown();
+        std::filesystem::remove(database);
+    }
+
+    void Upload() {
+        host.answers().ClearLog();
+        Click(id::kUploadParameters);
+        host.Advance(3000);
+    }
+
+    std::vector<factory::StoredRecord> Stored() {
+        const auto records = factory::SqliteFactoryStore(database.string()).Records();
+        EXPECT_FALSE(records.Failed()) << records.error;
+        return records.value;
+    }
+
+    std::filesystem::path database = testsupport::TempPath("upload.db");
+};
+
+TEST_F(UploadTest, TheRecordIsStoredOnceForTheAllowedDepartment) {
+    Upload();
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"\"设备序号\" 错误，是否继续保存？", "上传参数成功!"}));
+    EXPECT_TRUE(host.FileRequests().empty());
+    EXPECT_EQ(window->context().texts.uploadRequested, 0);
+    const std::vector<factory::StoredRecord> records = Stored();
+    ASSERT_EQ(records.size(), 1U);
+    const factory::StoredRecord& r = records[0];
+    EXPECT_EQ(r.deviceNumber, window->Text(id::kDeviceNumber));
+    EXPECT_EQ(r.employeeNumber, "E202600100001");
+    EXPECT_EQ(r.uploadTime.substr(0, 11), "2026/01/05 ");
+    const std::string text = platform::GbkToUtf8(r.record);
+    EXPECT_TRUE(text.starts_with("员工编号€E202600100001|\r\n设备编号€" + r.deviceNumber +
+                                 "|\r\n上传时间€" + r.uploadTime + "|\r\n~\r\n设备序列号€" +
+                                 r.deviceNumber + "|\r\n"))
+        << text;
+    for (const char* line :
+         {"\r\n硬地址€", "\r\n生产时间€2025.6.18 10:30:0|\r\n", "\r\n0号串口检验位€无校验|\r\n",
+          "\r\n1号串口通讯协议€ModBus RTU|\r\n", "\r\n0号串口数据包通讯时间间隔€100|\r\n",
+          "\r\n0路AQ通道类型€电压|\r\n", "\r\n1路AQ满度电流值€20.000|\r\n",
+          "\r\n实时时钟€2026-1-5 8:"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+
+    Upload();
+    EXPECT_EQ(BoxTexts().back(), "参数之前已经上传!");
+    EXPECT_EQ(Stored().size(), 1U);
+}
+
+TEST_F(UploadTest, OtherDepartmentsMayNotUpload) {
+    for (const std::optional<int> allowed : {std::optional<int>(13), std::optional<int>()}) {
+        settings.uploadDepartment = allowed;
+        Upload();
+        EXPECT_EQ(BoxTexts().back(), "没有上传参数权限!");
+        EXPECT_EQ(window->context().texts.uploadRequested, 0);
+    }
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(UploadTest, AStoreThatCannotBeUsedIsReported) {
+    settings.factoryDb = (database.parent_path() / "no such directory" / "x.db").string();
+    Upload();
+    EXPECT_TRUE(BoxTexts().back().starts_with("上传参数失败，无法使用工厂数据库：SQLite"))
+        << BoxTexts().back();
+}
+
+}  // namespace
