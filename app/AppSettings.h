@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/AqResults.h"
 #include "app/BuildInfo.h"
 
 namespace app {
@@ -30,6 +31,7 @@ struct OrderContext {
     std::string imageFileName;
     std::string imageVersion;
     std::string bootVersion;
+    AqVerificationResults aqResults;  // kept by the AQ calibration dialog
 };
 
 // The accepted device-version range, read from the settings file.
