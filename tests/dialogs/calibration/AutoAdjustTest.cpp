@@ -161,6 +161,15 @@ TEST_F(AutoAdjustTest, TypeSelectionAsksSwitchesTheMeterAndShowsTheStoredPoints)
         EXPECT_TRUE(d.UserClick(kAutoVerifyV));
         EXPECT_EQ(BoxTexts().back(), "类型不匹配或自动运行未结束！");
         EXPECT_EQ(d.autoVerifyStep(), 0);
+
+        // A manual action for another type is refused and drives nothing.
+        EXPECT_TRUE(d.UserClick(kManualRadio));
+        const std::size_t from = Received().size();
+        EXPECT_TRUE(d.UserClick(1205));  // 高验证 (DQ)
+        EXPECT_EQ(BoxTexts().back(), "设置的类型不匹配！");
+        EXPECT_EQ(d.Text(1205), "高验证");
+        host.Advance(500);
+        EXPECT_TRUE(FramesSince(from, 0x10).empty());
         d.UserCancel();
     });
 }
@@ -289,6 +298,62 @@ TEST_F(AutoAdjustTest, CurrentCalibrationCorrectsTheUnitAndVerificationEndsGreen
     });
     // The results outlive the dialog.
     EXPECT_EQ(order.aqResults.verify20mA, shown20mA);
+}
+
+TEST_F(AutoAdjustTest, VoltageCalibrationCorrectsTheUnitAndVerificationEndsGreen) {
+    StartWithMeter();
+    OpenDialog([&](CAutoAdjust& d) {
+        SelectType(d, kSetVoltage);
+        EXPECT_EQ(module.parameters().aqFlags(), 0x33);
+        EXPECT_EQ(meter->mode(), sim::MeterMode::Voltage);
+        // The read-back points, in V.
+        EXPECT_EQ(std::lround(std::stod(d.Text(kVZero[0])) * 1000), module.parameters().aq0Zero());
+        EXPECT_EQ(std::lround(std::stod(d.Text(kVFull[1])) * 1000), module.parameters().aq1Full());
+        EXPECT_TRUE(d.UserClick(kAutoVerifyV));
+        host.Advance(25 * 300 + 500);
+        EXPECT_NE(Colours(d, kVoltageResults), std::vector<BandColour>(4, BandColour::Green));
+
+        EXPECT_TRUE(d.UserClick(kAutoCalibrateV));
+        host.Advance(17 * 400 + 500);
+        EXPECT_EQ(d.Text(kInformation), "自动校准结束");
+        const int edits[] = {kVZero[0], kVFull[0], kVZero[1], kVFull[1]};
+        const std::uint16_t points[] = {
+            module.parameters().aq0Zero(), module.parameters().aq0Full(),
+            module.parameters().aq1Zero(), module.parameters().aq1Full()};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(points[i], std::lround(std::stod(d.Text(edits[i])) * 1000)) << i;
+        }
+
+        EXPECT_TRUE(d.UserClick(kAutoVerifyV));
+        host.Advance(25 * 300 + 500);
+        EXPECT_EQ(Colours(d, kVoltageResults), std::vector<BandColour>(4, BandColour::Green));
+        d.UserCancel();
+    });
+}
+
+TEST_F(AutoAdjustTest, SwitchedOutputsVerifyTheirLevelsAndAreLeftOff) {
+    StartWithMeter();
+    std::size_t from = 0;
+    app::AqVerificationResults::Pair shownHigh;
+    OpenDialog([&](CAutoAdjust& d) {
+        SelectType(d, kSetSwitched);
+        EXPECT_EQ(module.parameters().aqFlags(), 0x00);
+        EXPECT_EQ(d.SelectedText(1385), "开关型");
+        from = Received().size();
+        EXPECT_TRUE(d.UserClick(kAutoVerifyDq));
+        host.Advance(19 * 300 + 500);
+        EXPECT_EQ(d.autoVerifyStep(), 0);
+        EXPECT_EQ(Colours(d, kDqResults), std::vector<BandColour>(4, BandColour::Green));
+        // High: both switched outputs on (word 1 = 3) with the AQ words 0; low: all off.
+        EXPECT_EQ(
+            FramesSince(from, 0x10),
+            (std::vector<Bytes>{
+                WithCrc({0x01, 0x10, 0x27, 0x14, 0x00, 0x04, 0x08, 0, 0, 0, 3, 0, 0, 0, 0}),
+                WithCrc({0x01, 0x10, 0x27, 0x14, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0, 0})}));
+        shownHigh = {d.Text(1200), d.Text(1201)};
+        d.UserCancel();
+    });
+    EXPECT_EQ(order.aqResults.dqHigh, shownHigh);
 }
 
 TEST_F(AutoAdjustTest, InstrumentSilenceStopsTheSequenceAndSaysSo) {
