@@ -125,10 +125,10 @@ void AddBottom(Rows& rows) {
     Add(rows, id::kInformation, ControlKind::Edit, "", {320, 52, 120, 60},
         style::kReadOnly | style::kMultiLine);
     Add(rows, -1, ControlKind::Static, "设置完类型别忘换跳线帽！", {320, 120, 120, 10});
-    Add(rows, -1, ControlKind::Static, "电压:", {7, 232, 26, 10});
-    Add(rows, id::kVoltageAddress, ControlKind::Edit, "", {34, 230, 80, 12}, style::kReadOnly);
-    Add(rows, -1, ControlKind::Static, "电流:", {125, 232, 26, 10});
-    Add(rows, id::kCurrentAddress, ControlKind::Edit, "", {152, 230, 80, 12}, style::kReadOnly);
+    Add(rows, -1, ControlKind::Static, "电压:", {7, 288, 26, 10});
+    Add(rows, id::kVoltageAddress, ControlKind::Edit, "", {34, 286, 80, 12}, style::kReadOnly);
+    Add(rows, -1, ControlKind::Static, "电流:", {125, 288, 26, 10});
+    Add(rows, id::kCurrentAddress, ControlKind::Edit, "", {152, 286, 80, 12}, style::kReadOnly);
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ kit::DialogTemplate AutoAdjustTemplate() {
     t.id = 104;
     t.caption = "AQ校准";
     t.width = 448;
-    t.height = 250;
+    t.height = 304;
     AddTop(t.controls);
     AddGroups(t.controls);
     EnableAutomatic(t.controls);

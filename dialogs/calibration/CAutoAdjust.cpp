@@ -359,6 +359,18 @@ void CAutoAdjust::ShowPoints(const std::array<int, 4>& edits, double divisor) {
     }
 }
 
+std::optional<kit::Colour> CAutoAdjust::ControlColour(const kit::Control& control) const {
+    switch (ColourOf(control.id, control.text)) {
+        case BandColour::Green:
+            return kit::Colour{0, 255, 0};
+        case BandColour::Red:
+            return kit::Colour{255, 0, 0};
+        case BandColour::White:
+            break;
+    }
+    return kit::Colour{255, 255, 255};
+}
+
 void CAutoAdjust::ShowInformation(const std::string& text) {
     information_ = text;
     if (HasWindow()) SetText(id::kInformation, text);

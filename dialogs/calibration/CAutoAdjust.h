@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/AqResults.h"
@@ -36,6 +37,9 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
     bool SequenceRunning() const { return autoVerifyStep_ != 0 || autoCalibStep_ != 0; }
     int autoVerifyStep() const { return autoVerifyStep_; }
     int autoCalibStep() const { return autoCalibStep_; }
+
+    // White, green or red from the control's own text and its band.
+    std::optional<kit::Colour> ControlColour(const kit::Control& control) const override;
 
   protected:
     void OnInitDialog() override;
