@@ -15,3 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Programs carry the C++ and thread runtimes inside, so they run without MinGW's DLLs beside them
+# (under Wine and when copied to a Windows PC).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

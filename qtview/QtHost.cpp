@@ -69,8 +69,8 @@ void QtHost::KillTimer(kit::Dialog& d, int id) {
 
 void QtHost::WatchSocket(platform::SocketHandle socket, std::function<void()> onReadable) {
     UnwatchSocket(socket);
-    auto* notifier = new QSocketNotifier(static_cast<qintptr>(socket), QSocketNotifier::Read,
-                                         context_.get());
+    auto* notifier =
+        new QSocketNotifier(static_cast<qintptr>(socket), QSocketNotifier::Read, context_.get());
     QObject::connect(notifier, &QSocketNotifier::activated, context_.get(),
                      [call = std::move(onReadable)] { call(); });
     sockets_[socket] = notifier;

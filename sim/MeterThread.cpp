@@ -3,7 +3,8 @@
 namespace sim {
 
 MeterThread::MeterThread(std::unique_ptr<Meter> meter)
-    : meter_(std::move(meter)), thread_([this] { meter_->Serve([this] { return stop_.load(); }); }) {}
+    : meter_(std::move(meter)),
+      thread_([this] { meter_->Serve([this] { return stop_.load(); }); }) {}
 
 MeterThread::~MeterThread() {
     stop_ = true;

@@ -19,8 +19,7 @@ constexpr std::int64_t kMsPerHour = 3'600'000;
 class CDTimer::Window final : public kit::Dialog {
   public:
     Window(kit::Host& host, CDTimer& service)
-        : kit::Dialog(host, kit::HiddenWindowTemplate(kWindowId, "CDTimer")),
-          service_(service) {}
+        : kit::Dialog(host, kit::HiddenWindowTemplate(kWindowId, "CDTimer")), service_(service) {}
 
   protected:
     void OnTimer(int id) override {
@@ -51,9 +50,8 @@ std::int64_t CDTimer::Now() const {
 
 std::list<std::shared_ptr<CDTimer::TimerEntry>>::iterator CDTimer::Find(
     const ITimerListener* listener, int id) {
-    return std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->listener == listener && e->id == id;
-    });
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [&](const auto& e) { return e->listener == listener && e->id == id; });
 }
 
 void CDTimer::AddTimer(ITimerListener* listener, int periodMs, int id, bool oneShot) {
@@ -63,7 +61,8 @@ void CDTimer::AddTimer(ITimerListener* listener, int periodMs, int id, bool oneS
         (*existing)->period = periodMs;
         return;
     }
-    entries_.push_back(std::make_shared<TimerEntry>(TimerEntry{listener, id, periodMs, 0, oneShot}));
+    entries_.push_back(
+        std::make_shared<TimerEntry>(TimerEntry{listener, id, periodMs, 0, oneShot}));
     if (entries_.size() == 1) {
         lastTick_ = Now();
         if (window_) window_->SetTimer(kWindowTimerId, kTickMs);

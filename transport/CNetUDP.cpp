@@ -38,8 +38,8 @@ void CNetUDP::Transmit(std::span<const std::uint8_t> data) {
     if (!destination_ || !socket_.IsOpen()) return;
     const std::optional<std::uint32_t> address = platform::ResolveIpv4(destination_->host);
     if (!address || !socket_.SendTo(data, {*address, destination_->port})) {
-        platform::Log("comm", "datagram to " + destination_->host + " not sent: " +
-                                  socket_.LastError());
+        platform::Log("comm",
+                      "datagram to " + destination_->host + " not sent: " + socket_.LastError());
     }
 }
 

@@ -18,8 +18,7 @@ constexpr int kWindowId = 101;
 class IComm::HiddenWindow final : public kit::Dialog {
   public:
     HiddenWindow(kit::Host& host, IComm& comm)
-        : kit::Dialog(host, kit::HiddenWindowTemplate(kWindowId, "IComm")),
-          comm_(comm) {
+        : kit::Dialog(host, kit::HiddenWindowTemplate(kWindowId, "IComm")), comm_(comm) {
         AddMessageRoutes(*this, {{devlink::WM_PORT_DATA, &HiddenWindow::OnPortData}});
     }
 
@@ -27,8 +26,8 @@ class IComm::HiddenWindow final : public kit::Dialog {
     // wParam: a PortBlock that this window now owns; lParam: its byte count.
     kit::LResult OnPortData(kit::WParam w, kit::LParam l) {
         const std::unique_ptr<devlink::PortBlock> block(reinterpret_cast<devlink::PortBlock*>(w));
-        const auto count = static_cast<std::size_t>(std::clamp<kit::LParam>(
-            l, 0, static_cast<kit::LParam>(devlink::kBlockSize)));
+        const auto count = static_cast<std::size_t>(
+            std::clamp<kit::LParam>(l, 0, static_cast<kit::LParam>(devlink::kBlockSize)));
         if (block) comm_.OnPortData(std::span<const std::uint8_t>(block->data(), count));
         return 0;
     }

@@ -11,9 +11,9 @@ namespace Comm {
 // "COM1:9600:N:8:1": exactly five fields separated by ':', each matched exactly
 // (case-sensitive). Parity also in words: "无校验", "奇校验", "偶校验", "0校验", "1校验".
 struct SerialConfig {
-    int portIndex = -1;  // COM1 to COM4: 0 to 3
-    int baudIndex = 0;   // 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 128000, 256000
-    int parityIndex = 0;  // none, odd, even, space, mark
+    int portIndex = -1;     // COM1 to COM4: 0 to 3
+    int baudIndex = 0;      // 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 128000, 256000
+    int parityIndex = 0;    // none, odd, even, space, mark
     int dataBitsIndex = 0;  // 8, 7
     int stopBitsIndex = 0;  // 1, 2
 

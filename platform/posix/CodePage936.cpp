@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/Utf8Sequence.h"
+
 namespace platform {
 namespace {
 
@@ -20,19 +22,6 @@ using SkipRule = std::size_t (*)(std::string_view rest);
 
 std::size_t SkipOneByte(std::string_view /*rest*/) {
     return 1;
-}
-
-// The lead byte and the continuation bytes behind it, at most one whole UTF-8 sequence, so an
-// unmappable character costs one '?' and a broken sequence never swallows the next character.
-std::size_t SkipUtf8Sequence(std::string_view rest) {
-    const auto lead = static_cast<unsigned char>(rest.front());
-    const std::size_t sequenceLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t length = 1;
-    while (length < sequenceLength && length < rest.size() &&
-           (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
-        ++length;
-    }
-    return length;
 }
 
 class Converter {
@@ -117,7 +106,8 @@ std::string Transcode(Direction direction, std::string_view input, std::string_v
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    return Transcode(Direction::kToCodePage, utf8, "?", SkipUtf8Sequence);
+    // An unmappable character costs one '?', and so does each broken sequence.
+    return Transcode(Direction::kToCodePage, utf8, "?", Utf8SequenceLength);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

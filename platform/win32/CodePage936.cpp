@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/Utf8Sequence.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -41,12 +42,28 @@ std::wstring DecodeGbk(std::string_view gbk) {
     return DecodeByCharacter(gbk);
 }
 
+// The system's own replacement of malformed UTF-8 may take the next character with it (Wine's
+// does); decoding one sequence at a time makes each broken sequence one U+FFFD and no more.
+std::wstring DecodeUtf8(std::string_view utf8) {
+    if (auto wide = win32::ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8)) {
+        return *wide;
+    }
+    std::wstring wide;
+    std::size_t position = 0;
+    while (position < utf8.size()) {
+        const std::size_t length = Utf8SequenceLength(utf8.substr(position));
+        wide += win32::ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.substr(position, length))
+                    .value_or(std::wstring(1, kReplacementCharacter));
+        position += length;
+    }
+    return wide;
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    // Malformed UTF-8 decodes to U+FFFD, which the code page lacks, so it ends up as '?' too.
-    const std::wstring wide = win32::ToWide(CP_UTF8, 0, utf8).value_or(std::wstring());
-    return win32::FromWide(kCodePage, WC_NO_BEST_FIT_CHARS, wide, "?");
+    // U+FFFD, the code of a malformed sequence, is not in the code page, so it becomes '?' too.
+    return win32::FromWide(kCodePage, WC_NO_BEST_FIT_CHARS, DecodeUtf8(utf8), "?");
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

@@ -88,7 +88,8 @@ bool SerialDevice::Open(int portNumber) {
     HANDLE port = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
-        impl_->openError = "COM" + std::to_string(portNumber) + ": " + win32::SystemText(GetLastError());
+        impl_->openError =
+            "COM" + std::to_string(portNumber) + ": " + win32::SystemText(GetLastError());
         return false;
     }
     impl_->port = port;
@@ -164,7 +165,8 @@ SerialWait SerialDevice::Wait() {
         if (!WaitCommEvent(impl_->port, &impl_->commEvent, &impl_->overlapped)) {
             const DWORD error = GetLastError();
             if (error == ERROR_IO_PENDING || error == ERROR_INVALID_PARAMETER) break;
-            return {SerialWake::Failed, SerialFailure{"WaitCommEvent()", win32::SystemText(error), true}};
+            return {SerialWake::Failed,
+                    SerialFailure{"WaitCommEvent()", win32::SystemText(error), true}};
         }
         const SerialCount queued = QueuedBytes();
         if (queued.failure || queued.count > 0) break;

@@ -94,7 +94,8 @@ bool UdpSocket::Open(Ipv4Endpoint local) {
     BOOL reportRefusals = FALSE;
     DWORD returned = 0;
     const sockaddr_in address = ToSockaddr(local);
-    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0 ||
+    // The headers define FIONBIO as an unsigned value that ioctlsocket takes as a long.
+    if (ioctlsocket(s, static_cast<long>(FIONBIO), &nonBlocking) != 0 ||
         WSAIoctl(s, SIO_UDP_CONNRESET, &reportRefusals, sizeof reportRefusals, nullptr, 0,
                  &returned, nullptr, nullptr) != 0 ||
         bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -134,9 +135,9 @@ std::optional<std::size_t> UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer
                                                   Ipv4Endpoint& from) {
     sockaddr_in address{};
     int length = sizeof address;
-    const int received =
-        recvfrom(Native(handle_), reinterpret_cast<char*>(buffer.data()),
-                 static_cast<int>(buffer.size()), 0, reinterpret_cast<sockaddr*>(&address), &length);
+    const int received = recvfrom(Native(handle_), reinterpret_cast<char*>(buffer.data()),
+                                  static_cast<int>(buffer.size()), 0,
+                                  reinterpret_cast<sockaddr*>(&address), &length);
     if (received == SOCKET_ERROR) {
         // A longer datagram fills the buffer and is cut, as on POSIX.
         if (WSAGetLastError() != WSAEMSGSIZE) return std::nullopt;

@@ -2,6 +2,7 @@
 // three time-outs, searching again; and the boot loader.
 
 #include <algorithm>
+#include <cstddef>
 
 #include "tests/support/MainWindowFixture.h"
 
@@ -20,7 +21,7 @@ const Bytes kBootVersionRead = {0x00, 0x87, 0x41, 0xD2};
 const Bytes kIoPoll = {0x01, 0x03, 0x27, 0x14, 0x00, 0x0C, 0x0F, 0x7F};
 const Bytes kHardwareVersionRead = {0x55, 0x55, 0x15, 0x7E, 0x8F, 0xAA, 0xAA};
 
-long Count(const std::vector<Bytes>& frames, const Bytes& frame) {
+std::ptrdiff_t Count(const std::vector<Bytes>& frames, const Bytes& frame) {
     return std::count(frames.begin(), frames.end(), frame);
 }
 

@@ -117,6 +117,29 @@ TEST(SettingsFile, AMissingFileShowsTheSystemTextAndLeavesTheLimitsUnloaded) {
     EXPECT_EQ(limits.deviceup, 0);
 }
 
+// The program's paths are UTF-8; on Windows a narrow file function would read them in the ANSI
+// code page and miss a folder whose name is Chinese.
+TEST(SettingsFile, IsReadFromAFolderWithAChineseName) {
+    const std::filesystem::path folder = testsupport::TempPath("") / u8"生产设置";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "VOD6100.spi";
+    std::ofstream(file, std::ios::binary)
+        << "key=" << app::kBuildNumber << "\ndeviceup=700\ndevicesimpleup=9\n";
+    const std::u8string utf8Path = file.u8string();
+
+    app::AppSettings settings;
+    settings.userEdition = false;
+    app::DeviceLimits limits;
+    std::vector<std::string> errors;
+    app::LoadSettingsFile(std::string(utf8Path.begin(), utf8Path.end()), settings, limits,
+                          [&](const std::string& e) { errors.push_back(e); });
+    std::filesystem::remove_all(folder);
+
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(limits.limitsLoaded);
+    EXPECT_EQ(limits.deviceup, 700);
+}
+
 TEST(SettingsFile, LeadingIntegerReadsSignAndDigitsOnly) {
     EXPECT_EQ(app::LeadingInteger("  -12abc"), -12);
     EXPECT_EQ(app::LeadingInteger("+7"), 7);

@@ -38,8 +38,6 @@ class Listener final : public Comm::ICommListener {
 class Device {
   public:
     explicit Device(std::uint32_t address = Ipv4(127, 0, 0, 1)) {
-        std::string error;
-        EXPECT_TRUE(platform::StartSockets(error)) << error;
         EXPECT_TRUE(socket_.Open({address, 0})) << socket_.LastError();
     }
     std::string Config() const {
@@ -128,7 +126,7 @@ TEST_F(UdpTransportTest, ADatagramFromAnotherAddressIsDroppedAndDoesNotCountAsAr
 TEST_F(UdpTransportTest, AnEmptyConfigurationAfterCloseKeepsTheDestination) {
     ASSERT_TRUE(comm->Configure(device.Config()));
     EXPECT_TRUE(comm->Configure(device.Config()));  // the same string: accepted at once
-    EXPECT_FALSE(comm->Configure("127.0.0.1"));      // refused, and nothing changes
+    EXPECT_FALSE(comm->Configure("127.0.0.1"));     // refused, and nothing changes
     EXPECT_EQ(comm->Configuration(), device.Config());
     comm->Close();
     EXPECT_EQ(comm->Configuration(), "");

@@ -11,6 +11,7 @@
 
 #include "QtTestSupport.h"
 #include "TestDialog.h"
+#include "platform/UdpSocket.h"
 #include "qtview/DialogView.h"
 
 namespace qtview_test {
@@ -39,6 +40,35 @@ TEST_F(QtHostTest, TimerSetAgainRestartsWithTheNewPeriodAndStopsWhenKilled) {
     d.SetTimer(1, 2);
     EXPECT_TRUE(SpinUntil([&] { return !host.IsTimerRunning(d, 1); }));
     EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(QtHostTest, AWatchedSocketsDatagramsArriveThroughTheEventLoopUntilUnwatched) {
+    platform::UdpSocket receiver;
+    platform::UdpSocket sender;
+    ASSERT_TRUE(receiver.Open({platform::Ipv4(127, 0, 0, 1), 0}));
+    ASSERT_TRUE(sender.Open({}));
+    std::vector<std::uint8_t> taken;
+    host.WatchSocket(receiver.Handle(), [&] {
+        std::array<std::uint8_t, 16> buffer{};
+        platform::Ipv4Endpoint from;
+        if (const auto length = receiver.ReceiveFrom(buffer, from)) {
+            taken.insert(taken.end(), buffer.begin(), buffer.begin() + *length);
+        }
+    });
+    const std::vector<std::uint8_t> first{1, 2};
+    const std::vector<std::uint8_t> second{3};
+    ASSERT_TRUE(sender.SendTo(first, receiver.LocalEndpoint()));
+    ASSERT_TRUE(sender.SendTo(second, receiver.LocalEndpoint()));
+    EXPECT_TRUE(SpinUntil([&] { return taken.size() == 3; }));
+    EXPECT_EQ(taken, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    host.UnwatchSocket(receiver.Handle());
+    ASSERT_TRUE(sender.SendTo(first, receiver.LocalEndpoint()));
+    bool later = false;
+    host.Post(
+        nullptr, [&] { later = true; }, 50);
+    ASSERT_TRUE(SpinUntil([&] { return later; }));
+    EXPECT_EQ(taken.size(), 3U);
 }
 
 TEST_F(QtHostTest, EndingADialogDropsItsTimersAndPostedTasks) {

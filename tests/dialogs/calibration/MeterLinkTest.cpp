@@ -50,11 +50,10 @@ class MeterLinkTest : public ::testing::Test {
 
     // The I/O panel's output write, as the module gets it on its line.
     void DriveAq(std::uint16_t aq0, std::uint16_t aq1) {
-        const Bytes request = WithCrc({0x01, 0x10, 0x27, 0x14, 0x00, 0x04, 0x08, 0x00, 0x00, 0x00,
-                                       0x00, static_cast<std::uint8_t>(aq0 >> 8),
-                                       static_cast<std::uint8_t>(aq0 & 0xFF),
-                                       static_cast<std::uint8_t>(aq1 >> 8),
-                                       static_cast<std::uint8_t>(aq1 & 0xFF)});
+        const Bytes request =
+            WithCrc({0x01, 0x10, 0x27, 0x14, 0x00, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00,
+                     static_cast<std::uint8_t>(aq0 >> 8), static_cast<std::uint8_t>(aq0 & 0xFF),
+                     static_cast<std::uint8_t>(aq1 >> 8), static_cast<std::uint8_t>(aq1 & 0xFF)});
         ASSERT_FALSE(module.Handle(request).empty());
     }
 
@@ -106,7 +105,7 @@ TEST_F(MeterLinkTest, BothPacketsGoOutByteForByteToTheirDevices) {
 
 TEST_F(MeterLinkTest, ReadingsFollowTheModulesOutputsThroughTheUnitsError) {
     settings.mip = settings.vip;  // one instrument, switched between current and voltage
-    DriveAq(5000, 5000);  // 20 mA each: the uncalibrated unit puts out 20.3 and 19.78 mA
+    DriveAq(5000, 5000);          // 20 mA each: the uncalibrated unit puts out 20.3 and 19.78 mA
     EXPECT_EQ(ReadCurrent(), (std::array<std::string, 2>{"20.300", "19.780"}));
     DriveAq(3000, 0);  // AQ0 changed to 12 mA, AQ1 to 0
     EXPECT_EQ(ReadCurrent(), (std::array<std::string, 2>{"12.200", "0.000"}));
