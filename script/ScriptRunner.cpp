@@ -129,6 +129,15 @@ bool ScriptRunner::Execute(const Command& c) {
         case Op::Quit:
             Finish(exitCode_);
             return false;
+        case Op::Close:
+            // The window itself, not one of its controls.
+            if (kit::Dialog* window = Topmost()) {
+                PostStep();
+                c.number == kit::kIdOk ? window->UserOk() : window->UserCancel();
+            } else {
+                Fail(c, "no window is open");
+            }
+            return false;
         default:
             break;
     }
@@ -143,10 +152,6 @@ bool ScriptRunner::Execute(const Command& c) {
         case Op::Expect:
             if (seen == c.text) return true;
             Fail(c, "expected \"" + c.text + "\", saw \"" + seen + "\"");
-            return false;
-        case Op::Close:
-            PostStep();
-            c.number == kit::kIdOk ? window.UserOk() : window.UserCancel();
             return false;
         default:
             break;
