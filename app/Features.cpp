@@ -6,6 +6,7 @@
 #include "module/io/IoPanel.h"
 #include "module/maintenance/MaintenanceFeature.h"
 #include "module/parameters/ParameterBlockFeature.h"
+#include "pages/property/PropertyPagesFeature.h"
 #include "pages/restore/RestoreSelectedFeature.h"
 #include "upgrade/UpgradeFeature.h"
 
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context) {
     features.push_back(std::make_unique<module::MaintenanceFeature>(context));
     features.push_back(std::make_unique<module::ParameterBlockFeature>(context));
     features.push_back(std::make_unique<pages::RestoreSelectedFeature>(context));
+    features.push_back(std::make_unique<pages::PropertyPagesFeature>(context));
     features.push_back(std::make_unique<dialogs::ZigbeeFeature>(context));
     features.push_back(std::make_unique<dialogs::SlaveConfigFeature>(context));
     features.push_back(std::make_unique<dialogs::RamTestFeature>(context));

@@ -12,7 +12,8 @@ Dialog::Dialog(Host& host, DialogTemplate dialogTemplate, Dialog* parent)
     : host_(host),
       template_(std::move(dialogTemplate)),
       parent_(parent),
-      title_(template_.caption) {}
+      title_(template_.caption),
+      height_(template_.height) {}
 
 Dialog::~Dialog() {
     DetachModels();
@@ -34,6 +35,7 @@ void Dialog::Create() {
         controls_.emplace_back(t);
     }
     title_ = template_.caption;
+    height_ = template_.height;
     created_ = true;
     ended_ = false;
     result_ = 0;
@@ -51,6 +53,12 @@ void Dialog::EndDialog(int result) {
     result_ = result;
     host_.Forget(*this);
     host_.DialogEnded(*this);
+}
+
+void Dialog::SetWindowHeight(int dialogUnits) {
+    if (dialogUnits == height_) return;
+    height_ = dialogUnits;
+    if (observer_ != nullptr) observer_->HeightChanged(height_);
 }
 
 void Dialog::SetTitle(std::string title) {
@@ -224,7 +232,9 @@ int Dialog::MessageBox(const std::string& text, const std::string& caption, unsi
 bool Dialog::Usable(int id) const {
     if (!HasWindow() || !HasControl(id)) return false;
     const Control& c = control(id);
-    return c.visible && c.enabled;
+    // A window shrunk below its template's height hides what lies under its bottom edge.
+    const bool reachable = height_ >= template_.height || c.rect.y < height_;
+    return c.visible && c.enabled && reachable;
 }
 
 bool Dialog::UserClick(int id) {

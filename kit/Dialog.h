@@ -44,6 +44,8 @@ class DialogObserver {
     virtual ~DialogObserver() = default;
     virtual void ControlChanged(const Control& control) = 0;
     virtual void TitleChanged(const std::string& title) = 0;
+    // The window's height changed (dialog units); its width and top edge stay.
+    virtual void HeightChanged(int /*heightUnits*/) {}
 };
 
 class Dialog {
@@ -67,6 +69,10 @@ class Dialog {
     const DialogTemplate& Template() const { return template_; }
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title);
+    // The window's height in dialog units: the template's until changed. Controls lying wholly
+    // below the bottom edge cannot be reached (User* input refuses them) until it grows again.
+    int WindowHeight() const { return height_; }
+    void SetWindowHeight(int dialogUnits);
 
     // Controls by id. An id the template lacks is a programming error (std::out_of_range).
     bool HasControl(int id) const { return index_.count(id) != 0; }
@@ -201,6 +207,7 @@ class Dialog {
     bool ended_ = false;
     bool exchanging_ = false;
     int result_ = 0;
+    int height_;
 };
 
 }  // namespace kit

@@ -88,8 +88,13 @@ class SerialDevice {
     void RequestWrite();
     void ResetWrite();
 
-    // Waits without time limit for a stop request, a comm event or a write request; when
-    // several are pending, that order decides. A hang-up or a failed wait gives Failed.
+    // True while a write request is signalled.
+    bool WriteRequested() const;
+
+    // Waits without time limit for a stop request, a write request or a comm event; when
+    // several are pending, that order decides: a write purges the input that came before it,
+    // which therefore cannot answer the request written. A hang-up or a failed wait gives
+    // Failed.
     SerialWait Wait();
     // Bytes received and not read yet.
     SerialCount QueuedBytes();

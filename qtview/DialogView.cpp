@@ -61,7 +61,7 @@ DialogView::DialogView(kit::Dialog& dialog, const CustomFactories& customs, QWid
     setFont(choice.font);
     units_ = choice.units;
     setWindowTitle(QString::fromStdString(dialog.Title()));
-    setFixedSize(HorizontalPixels(t.width, units_), VerticalPixels(t.height, units_));
+    setFixedSize(HorizontalPixels(t.width, units_), VerticalPixels(dialog.WindowHeight(), units_));
     for (const kit::Control& control : dialog.Controls()) AddControl(control, customs);
     dialog.SetObserver(this);
 }
@@ -180,6 +180,12 @@ void DialogView::Paint(QWidget& widget, const kit::Control& control) {
 
 void DialogView::TitleChanged(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
+}
+
+// The top edge stays where it is; only the bottom edge moves.
+void DialogView::HeightChanged(int heightUnits) {
+    if (dialog_ == nullptr) return;
+    setFixedSize(width(), VerticalPixels(heightUnits, units_));
 }
 
 // The widget may already show more than the model accepted (a radio button unchecked by a

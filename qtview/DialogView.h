@@ -51,6 +51,7 @@ class DialogView final : public QDialog, private kit::DialogObserver, private In
 
     void ControlChanged(const kit::Control& control) override;
     void TitleChanged(const std::string& title) override;
+    void HeightChanged(int heightUnits) override;
     void Clicked(int id) override;
     void Edited(int id, std::string text) override;
     void Selected(int id, int index) override;

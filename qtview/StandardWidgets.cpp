@@ -3,10 +3,12 @@
 #include "qtview/CalendarWidget.h"
 #include "qtview/IpAddrWidget.h"
 #include "qtview/LedWidget.h"
+#include "qtview/PropertyGridWidget.h"
 #include "qtview/TextProgressWidget.h"
 #include "widgets/Calendar.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/IPAddrCtrl.h"
+#include "widgets/PropertyGrid.h"
 #include "widgets/TextProgressCtrl.h"
 
 namespace qtview {
@@ -25,6 +27,10 @@ CustomFactories StandardCustomFactories() {
         {widgets::CTextProgressCtrl::kClassName, Factory<TextProgressWidget>()},
         {widgets::Property::CIPAddrCtrl::kClassName, Factory<IpAddrWidget>()},
         {widgets::CCalendar::kClassName, Factory<CalendarWidget>()},
+        {widgets::Property::CPropertyGrid::kClassName,
+         [](const CustomContext& context) -> QWidget* {
+             return new PropertyGridWidget(context.parent, context.dialog);
+         }},
     };
 }
 

@@ -117,6 +117,16 @@ std::string ParseLine(std::string_view line, Command& c) {
             if (!label || !words.WasQuoted()) return "the label must be a \"quoted text\"";
             c.text = *label;
         }
+    } else if (verb == "print-item" || verb == "set-item") {
+        c.op = verb == "print-item" ? Op::PrintItem : Op::SetItem;
+        error = needId();
+        if (!error.empty()) return error;
+        const std::optional<std::string> name = words.Next();
+        if (!name || !words.WasQuoted()) {
+            return words.BadQuote() ? "unterminated quote" : "the item's \"name\" is missing";
+        }
+        c.item = *name;
+        if (c.op == Op::SetItem) error = needText("the value");
     } else if (verb == "say") {
         c.op = Op::Say;
         c.text = words.Text().value_or("");

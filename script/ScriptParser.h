@@ -5,6 +5,8 @@
 //   wait-until ID "TEXT" [MS] | expect ID "TEXT" | print ID
 //   answer ok|yes|no|cancel | file PATH | file cancel | close ok|cancel | quit
 //   print ID "LABEL" (prints LABEL: TEXT) | say TEXT (prints TEXT)
+//   print-item ID "NAME" (prints NAME=VALUE of the item NAME in property grid ID)
+//   set-item ID "NAME" VALUE (enters VALUE in that item as a person does)
 //
 // Blank lines and lines starting with '#' are skipped. TEXT may be quoted ("..." with \" and
 // \\ escapes); an unquoted TEXT is the rest of the line.
@@ -29,15 +31,18 @@ enum class Op {
     FileCancel,
     Close,
     Say,
+    PrintItem,
+    SetItem,
     Quit
 };
 
 struct Command {
     Op op = Op::Quit;
-    int line = 0;  // 1-based line of the script
-    int id = 0;    // control id
-    std::string text;
-    int number = 0;  // index, milliseconds, or the answer / dialog result (kit::kId...)
+    int line = 0;      // 1-based line of the script
+    int id = 0;        // control id
+    std::string text;  // for the item commands: the value entered
+    std::string item;  // a property grid item's name
+    int number = 0;    // index, milliseconds, or the answer / dialog result (kit::kId...)
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "script/ControlText.h"
+#include "widgets/PropertyGrid.h"
 
 namespace script {
 namespace {
@@ -130,14 +131,7 @@ bool ScriptRunner::Execute(const Command& c) {
             Finish(exitCode_);
             return false;
         case Op::Close:
-            // The window itself, not one of its controls.
-            if (kit::Dialog* window = Topmost()) {
-                PostStep();
-                c.number == kit::kIdOk ? window->UserOk() : window->UserCancel();
-            } else {
-                Fail(c, "no window is open");
-            }
-            return false;
+            return CloseTopmost(c);
         default:
             break;
     }
@@ -153,6 +147,9 @@ bool ScriptRunner::Execute(const Command& c) {
             if (seen == c.text) return true;
             Fail(c, "expected \"" + c.text + "\", saw \"" + seen + "\"");
             return false;
+        case Op::PrintItem:
+        case Op::SetItem:
+            return GridItem(c, window);
         default:
             break;
     }
@@ -170,6 +167,39 @@ bool ScriptRunner::Execute(const Command& c) {
                       : c.op == Op::Set ? window.UserEdit(c.id, c.text)
                                         : window.UserSelect(c.id, index);
     if (!done) Fail(c, "control " + std::to_string(c.id) + " is hidden, disabled or refuses it");
+    return false;
+}
+
+// Enter or Esc in the topmost window; it names no control.
+bool ScriptRunner::CloseTopmost(const Command& c) {
+    kit::Dialog* window = Topmost();
+    if (window == nullptr) {
+        Fail(c, "no window is open");
+        return false;
+    }
+    PostStep();
+    c.number == kit::kIdOk ? window->UserOk() : window->UserCancel();
+    return false;
+}
+
+// The item named in property grid c.id: printed, or given a value through its editor.
+bool ScriptRunner::GridItem(const Command& c, kit::Dialog& window) {
+    auto* grid = window.CustomAs<widgets::Property::CPropertyGrid>(c.id);
+    if (grid == nullptr) {
+        Fail(c, "control " + std::to_string(c.id) + " is not a property grid");
+        return false;
+    }
+    const int item = grid->FindItemByName(c.item);
+    if (item < 0) {
+        Fail(c, "no item \"" + c.item + "\" in grid " + std::to_string(c.id));
+        return false;
+    }
+    if (c.op == Op::PrintItem) {
+        print_(c.item + "=" + grid->ValueText(item));
+        return true;
+    }
+    if (grid->UserSetItem(item, c.text)) return true;
+    Fail(c, "item \"" + c.item + "\" is read-only or refuses \"" + c.text + "\"");
     return false;
 }
 

@@ -40,6 +40,8 @@ class ScriptRunner {
     void PostStep(unsigned delayMs = 0);
     bool Execute(const Command& c);
     void WaitUntil(const Command& c);
+    bool GridItem(const Command& c, kit::Dialog& window);
+    bool CloseTopmost(const Command& c);
     void StopWaiting();
     // The innermost modal dialog, else the main window; null when neither has a window.
     kit::Dialog* Topmost() const;

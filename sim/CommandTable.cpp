@@ -34,6 +34,12 @@ constexpr std::array kCommands{
     Command{0x99, &WriteZigbeeConfig, Firmware::Application, false},
     Command{0xA0, &HighSpeedStart, Firmware::Application, false},
     Command{0xA1, &HighSpeedValues, Firmware::Application, false},
+    Command{0xA2, &ReadRedundancy, Firmware::Application, false},
+    Command{0xA3, &WriteRedundancy, Firmware::Application, false},
+    Command{0xA4, &ReadRetentionArea, Firmware::Application, false},
+    Command{0xA5, &WriteRetentionArea, Firmware::Application, false},
+    Command{0xA6, &ReadControlBlock, Firmware::Application, false},
+    Command{0xA7, &WriteControlBlock, Firmware::Application, false},
 };
 
 }  // namespace

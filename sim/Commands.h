@@ -72,6 +72,14 @@ Reply SlaveParameters(ModuleState& state, std::span<const std::uint8_t> payload)
 // RAM test (RamTestCommands.cpp).
 Reply RunRamTest(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x80
 
+// Property-page blocks (PropertyCommands.cpp).
+Reply ReadRedundancy(ModuleState& state, std::span<const std::uint8_t> payload);      // 0xA2
+Reply WriteRedundancy(ModuleState& state, std::span<const std::uint8_t> payload);     // 0xA3
+Reply ReadRetentionArea(ModuleState& state, std::span<const std::uint8_t> payload);   // 0xA4
+Reply WriteRetentionArea(ModuleState& state, std::span<const std::uint8_t> payload);  // 0xA5
+Reply ReadControlBlock(ModuleState& state, std::span<const std::uint8_t> payload);    // 0xA6
+Reply WriteControlBlock(ModuleState& state, std::span<const std::uint8_t> payload);   // 0xA7
+
 // Program download in the boot loader (DownloadCommands.cpp).
 Reply EnterDownload(ModuleState& state, std::span<const std::uint8_t> payload);   // 0x84
 Reply SetPacketCount(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x85

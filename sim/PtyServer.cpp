@@ -4,7 +4,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <span>
 #include <thread>
 #include <utility>
 
@@ -102,21 +101,17 @@ void PtyServer::WaitForRequestOnLine(std::size_t requestBytes) const {
                                   std::chrono::duration_cast<Clock::duration>(onLine));
 }
 
-// Paced: one byte per character time of the tool's line settings, as a real line delivers them.
+// Paced: the answer arrives whole when its last byte would have, at one character time per
+// byte of the tool's line settings.
 void PtyServer::Send(const std::vector<std::uint8_t>& reply) {
     const platform::SerialLineSettings line = terminal_.Line();
-    if (!options_.pace || line.baud <= 0) {
-        terminal_.Write(reply);
-        return;
+    if (options_.pace && line.baud > 0) {
+        const std::chrono::duration<double> onLine(static_cast<double>(reply.size()) *
+                                                   BitsPerCharacter(line) / line.baud);
+        std::this_thread::sleep_until(Clock::now() +
+                                      std::chrono::duration_cast<Clock::duration>(onLine));
     }
-    const auto characterTime = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(BitsPerCharacter(line)) / line.baud));
-    auto due = Clock::now();
-    for (const std::uint8_t byte : reply) {
-        std::this_thread::sleep_until(due);
-        if (!terminal_.Write(std::span(&byte, 1))) return;
-        due += characterTime;
-    }
+    terminal_.Write(reply);
 }
 
 // After a hang-up: true when the tool opens the line again within the grace time.

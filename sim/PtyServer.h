@@ -1,7 +1,7 @@
 #pragma once
 // Serves a simulated module on the master side of a pseudo-terminal: gathers each request
 // frame (it ends when the line stays idle), lets the module answer after its reply delay and
-// writes the answer back, optionally paced at the line's baud rate.
+// writes the answer back, optionally taking the time its bytes need on the line.
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +14,11 @@
 namespace sim {
 
 struct PtyServerOptions {
-    bool pace = false;        // bytes paced at the line's baud rate
+    // An answer takes its time on the line at the tool's settings: it is written whole once
+    // its last byte would have arrived. A module's UART sends a frame without a pause; written
+    // byte by byte, a server thread held up between two bytes would open a gap in the frame
+    // that the tool's reader takes for its end.
+    bool pace = false;
     bool endOnHangUp = true;  // the tool closing the line for good ends the server
     // A request is answered no sooner than its bytes would have taken on the line, counted from
     // its first byte, as a module on a real line hears the last byte only then.

@@ -1,7 +1,14 @@
-// The reader thread of a port session: it waits for a stop request, received data or a write
-// request (in that order when several are pending), reads blocks and hands each to the owner
-// with WM_PORT_DATA, writes the write buffer and reports WM_PORT_SENT. Every step returns
-// false when the reader has to end: a stop request, a stopped session, a device that is gone.
+// The reader thread of a port session: it waits for a stop request, a write request or received
+// data (in that order when several are pending), reads blocks and hands each to the owner with
+// WM_PORT_DATA, writes the write buffer and reports WM_PORT_SENT. Every step returns false when
+// the reader has to end: a stop request, a stopped session, a device that is gone.
+//
+// A write goes before input that is already waiting. An owner queues its next request from
+// the handler of an answer; when that answer reached the line in two pieces, the second piece
+// would otherwise be handed over as the answer to the request not yet written, and the request
+// the owner queues for it would overwrite that one in the write buffer: a request lost without
+// a trace. Written first, the request's purge discards the piece, as it discards all input that
+// came before a request.
 
 #include <utility>
 #include <vector>
@@ -62,9 +69,10 @@ bool PortSession::OnCommEvent() {
     return true;
 }
 
-// Delivers blocks while bytes are waiting.
+// Delivers blocks while bytes are waiting and no write is.
 bool PortSession::Receive() {
     for (;;) {
+        if (device_.WriteRequested()) return true;
         platform::SerialCount queued;
         {
             std::lock_guard lock(portLock_);

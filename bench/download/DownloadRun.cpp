@@ -83,15 +83,16 @@ class MarkedWindow final : public app::ZERO6100VOZUza {
 };
 
 // A module without a user program on a new pseudo-terminal, answering at once, served by a
-// thread of its own until the object ends.
+// thread of its own until Stop or the object's end. Only that thread touches the module until
+// Stop has returned.
 class ServedBootLoader {
   public:
     explicit ServedBootLoader(bool paced) {
         module_.SetBootLoader(true);
         module_.faults().replyDelayMs = 0;
         server_ = std::thread([this, paced] {
-            // A module's UART does not pause inside a frame; the simulator's thread should not
-            // either, or the tool's reader sees an answer in two pieces.
+            // A module answers on time; a simulator's thread that waits for a processor adds
+            // that wait to every packet.
             platform::RaiseCurrentThreadPriority();
             sim::PtyServerOptions options;
             options.pace = paced;
@@ -100,14 +101,18 @@ class ServedBootLoader {
             sim::PtyServer(module_, terminal_, options, [this] { return stop_.load(); }).Run();
         });
     }
-    ~ServedBootLoader() {
-        stop_ = true;
-        server_.join();
-    }
+    ~ServedBootLoader() { Stop(); }
     ServedBootLoader(const ServedBootLoader&) = delete;
     ServedBootLoader& operator=(const ServedBootLoader&) = delete;
 
     const std::string& Device() const { return terminal_.SlavePath(); }
+
+    void Stop() {
+        stop_ = true;
+        if (server_.joinable()) server_.join();
+    }
+    // After Stop.
+    const sim::Module& module() const { return module_; }
 
   private:
     sim::Module module_{sim::Model::RAZ6100, 1};
@@ -165,6 +170,25 @@ std::optional<RunFigures> Figures(const std::vector<WriteMark>& writes,
     return figures;
 }
 
+// The packets' bytes, in order: what the module holds once it has taken them all.
+Bytes Joined(const upgrade::ProgramPackets& packets) {
+    Bytes bytes;
+    bytes.reserve(packets.size() * upgrade::kPacketSize);
+    for (const upgrade::ProgramPacket& packet : packets) {
+        bytes.insert(bytes.end(), packet.begin(), packet.end());
+    }
+    return bytes;
+}
+
+// The module runs the image only when it took every packet: a tool that lost one still
+// reports "升级完毕", since the answers to the packets are not interpreted.
+std::string ModuleError(const sim::Module& module, const upgrade::ProgramPackets& packets) {
+    if (!module.InBootLoader() && module.download().program == Joined(packets)) return {};
+    return "the download ended with \"升级完毕\", but the module stored " +
+           std::to_string(module.download().storedPackets) + " of " +
+           std::to_string(packets.size()) + " packets and does not run the image";
+}
+
 bool Ended(const RealTimeHost& host) {
     return std::any_of(host.Boxes().begin(), host.Boxes().end(),
                        [](const kit::BoxRecord& box) { return box.text == "升级完毕"; });
@@ -204,6 +228,7 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     app::OrderContext order;
     app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}};
     double wholeMs = 0;
+    const upgrade::ProgramPackets packets = upgrade::CutIntoPackets(ImageOf(options.imageBytes));
     {
         MarkedWindow window(host, settings, order, std::move(services), replies);
         window.Create();
@@ -213,8 +238,7 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
             error = "the boot loader did not answer";
         } else {
             const auto start = Clock::now();
-            upgrade::StartDownload(window.context(),
-                                   upgrade::CutIntoPackets(ImageOf(options.imageBytes)));
+            upgrade::StartDownload(window.context(), packets);
             host.RunUntil([&] { return !window.linkState().upgradeActive; }, kDownloadLimitMs);
             wholeMs = MillisecondsBetween(start, Clock::now());
             if (!Ended(host)) error = NotEndedError(host, writes, replies);
@@ -224,6 +248,8 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     // A reader still waiting for the window's thread ends once its message has been taken.
     host.RunUntil([] { return false; }, 100);
     unsetenv(platform::kPortMapVariable);
+    served.Stop();
+    if (error.empty()) error = ModuleError(served.module(), packets);
     if (!error.empty()) return std::nullopt;
     std::optional<RunFigures> figures = Figures(writes, replies, error);
     if (figures) figures->wholeMs = wholeMs;

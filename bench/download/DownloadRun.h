@@ -40,7 +40,8 @@ struct RunFigures {
     std::vector<PacketTurn> turns;
 };
 
-// Runs one download; nothing, with `error` saying why, when it did not complete.
+// Runs one download; nothing, with `error` saying why, when it did not complete or the module
+// did not take the whole image.
 std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& error);
 
 }  // namespace bench

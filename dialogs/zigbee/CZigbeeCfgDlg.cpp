@@ -118,10 +118,10 @@ std::optional<std::uint8_t> CZigbeeCfgDlg::ModuleAddress() {
     return std::nullopt;
 }
 
+// The advanced area lies below the collapsed window's bottom edge.
 void CZigbeeCfgDlg::SetAdvancedShown(bool shown) {
-    height_ = shown ? kExpandedHeight : kCollapsedHeight;
+    SetWindowHeight(shown ? kExpandedHeight : kCollapsedHeight);
     SetText(id::kAdvanced, shown ? "↑隐藏↑" : "↓高级↓");
-    for (int control : kAdvancedControls) Show(control, shown);
 }
 
 void CZigbeeCfgDlg::ShowChainAddress() {
@@ -161,7 +161,7 @@ void CZigbeeCfgDlg::OnTest() {
 }
 
 void CZigbeeCfgDlg::OnAdvanced() {
-    SetAdvancedShown(height_ == kCollapsedHeight);
+    SetAdvancedShown(WindowHeight() == kCollapsedHeight);
 }
 
 // The chain address follows the list even when a control holds no number.

@@ -28,9 +28,6 @@ class CZigbeeCfgDlg final : public kit::Dialog {
 
     explicit CZigbeeCfgDlg(app::MainContext& context);
 
-    // The window's height in dialog units: kCollapsedHeight or kExpandedHeight.
-    int WindowHeight() const { return height_; }
-
   protected:
     void OnInitDialog() override;
     void DoDataExchange(kit::DataExchange& dx) override;
@@ -56,7 +53,6 @@ class CZigbeeCfgDlg final : public kit::Dialog {
 
     app::MainContext& context_;
     ZigbeeSettings settings_;
-    int height_ = 0;
     int testElapsed_ = 0;
 };
 

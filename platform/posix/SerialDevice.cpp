@@ -25,6 +25,7 @@
 #include <system_error>
 
 #include "platform/SerialPorts.h"
+#include "platform/posix/LowLatency.h"
 #include "platform/posix/TermiosLine.h"
 #include "platform/posix/WakeSignal.h"
 
@@ -130,6 +131,7 @@ bool SerialDevice::Open(int portNumber) {
     }
     // Not shared, as on Windows: further opens fail with EBUSY (except for root).
     ioctl(descriptor, TIOCEXCL);
+    posix::AskForLowLatency(descriptor, *device);
     impl_->descriptor = descriptor;
     impl_->openError.clear();
     impl_->openDenied = false;
@@ -192,6 +194,10 @@ void SerialDevice::ResetWrite() {
     impl_->write.Clear();
 }
 
+bool SerialDevice::WriteRequested() const {
+    return impl_->write.IsRaised();
+}
+
 SerialWait SerialDevice::Wait() {
     // Without received characters among the events, data is left alone: watching it would
     // wake the reader for bytes it never reads. Trouble on the device is reported anyway.
@@ -205,6 +211,7 @@ SerialWait SerialDevice::Wait() {
     } while (result < 0 && errno == EINTR);
     if (result < 0) return {SerialWake::Failed, Failure("poll()", errno, true)};
     if (fds[0].revents != 0) return {SerialWake::Stop, std::nullopt};
+    if (fds[2].revents != 0) return {SerialWake::WriteRequest, std::nullopt};
     if ((fds[1].revents & kTrouble) != 0) {
         // Bytes that came before the hang-up are still delivered; the next wait reports it.
         const SerialCount queued = QueuedBytes();
@@ -213,8 +220,7 @@ SerialWait SerialDevice::Wait() {
         }
         return {SerialWake::Failed, HungUp()};
     }
-    if ((fds[1].revents & POLLIN) != 0) return {SerialWake::CommEvent, std::nullopt};
-    return {SerialWake::WriteRequest, std::nullopt};
+    return {SerialWake::CommEvent, std::nullopt};
 }
 
 SerialCount SerialDevice::QueuedBytes() {

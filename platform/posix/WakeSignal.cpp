@@ -4,6 +4,7 @@
 #include "platform/posix/WakeSignal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -39,6 +40,11 @@ void WakeSignal::Raise() {
     const char token = 1;
     // A full pipe (EAGAIN) is raised already.
     [[maybe_unused]] const ssize_t written = write(writeEnd_, &token, 1);
+}
+
+bool WakeSignal::IsRaised() const {
+    pollfd fd{readEnd_, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 void WakeSignal::Clear() {

@@ -17,6 +17,7 @@ class WakeSignal {
     void Clear();
     // Readable while raised.
     int Descriptor() const { return readEnd_; }
+    bool IsRaised() const;
 
   private:
     int readEnd_ = -1;

@@ -63,7 +63,7 @@ struct SerialDevice::Impl {
 
     Impl() {
         overlapped.hEvent = NewManualResetEvent();
-        waitSet = {stop, overlapped.hEvent, write};
+        waitSet = {stop, write, overlapped.hEvent};
     }
     ~Impl() {
         CloseHandle(stop);
@@ -157,6 +157,10 @@ void SerialDevice::ResetWrite() {
     ResetEvent(impl_->write);
 }
 
+bool SerialDevice::WriteRequested() const {
+    return WaitForSingleObject(impl_->write, 0) == WAIT_OBJECT_0;
+}
+
 SerialWait SerialDevice::Wait() {
     // A comm-event wait that completes at once with nothing queued is started again. One still
     // pending from before a write makes the call fail with ERROR_INVALID_PARAMETER: it goes on
@@ -177,9 +181,9 @@ SerialWait SerialDevice::Wait() {
         case WAIT_OBJECT_0:
             return {SerialWake::Stop, std::nullopt};
         case WAIT_OBJECT_0 + 1:
-            return {SerialWake::CommEvent, std::nullopt};
-        case WAIT_OBJECT_0 + 2:
             return {SerialWake::WriteRequest, std::nullopt};
+        case WAIT_OBJECT_0 + 2:
+            return {SerialWake::CommEvent, std::nullopt};
         default: {
             SerialFailure failure = LastFailure("WaitForMultipleObjects()");
             failure.deviceGone = true;

@@ -1,13 +1,10 @@
 #include "ServedModule.h"
 
-#include "sim/PtyServer.h"
-
 namespace e2etest {
 
-ServedModule::ServedModule() {
-    server_ = std::thread([this] {
-        sim::PtyServerOptions options;
-        options.endOnHangUp = false;  // the tool closes and reopens the line when it drops a module
+ServedModule::ServedModule(sim::PtyServerOptions options) {
+    options.endOnHangUp = false;  // the tool closes and reopens the line when it drops a module
+    server_ = std::thread([this, options] {
         sim::PtyServer(module_, terminal_, options, [this] { return Exchange(); }).Run();
     });
 }
@@ -26,6 +23,16 @@ std::vector<Bytes> ServedModule::ReceivedFrames() const {
     return received_;
 }
 
+Bytes ServedModule::DownloadedProgram() const {
+    const std::lock_guard lock(logMutex_);
+    return program_;
+}
+
+std::uint16_t ServedModule::DeviceVersion() const {
+    const std::lock_guard lock(logMutex_);
+    return deviceVersion_;
+}
+
 bool ServedModule::Exchange() {
     module_.faults().silent = silentWanted_;
     if (module_.ReceivedCount() != copiedCount_) {
@@ -33,6 +40,8 @@ bool ServedModule::Exchange() {
         const auto& log = module_.ReceivedFrames();
         const std::lock_guard lock(logMutex_);
         received_.assign(log.begin(), log.end());
+        program_ = module_.download().program;
+        deviceVersion_ = module_.deviceVersion();
     }
     return stop_;
 }

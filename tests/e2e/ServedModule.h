@@ -1,7 +1,8 @@
 #pragma once
 // A simulated RAZ6100 at address 1, served on a new pseudo-terminal by a thread of its own.
 // Only the server thread touches the module: the test asks for faults through atomics and
-// reads a copy of the module's log, both exchanged on the server thread between frames.
+// reads copies of the module's log and of what it runs, exchanged on the server thread
+// between frames.
 
 #include <atomic>
 #include <cstddef>
@@ -13,6 +14,7 @@
 
 #include "platform/PseudoTerminal.h"
 #include "sim/Module.h"
+#include "sim/PtyServer.h"
 
 namespace e2etest {
 
@@ -20,8 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ServedModule {
   public:
-    // Throws std::system_error when no pseudo-terminal can be had.
-    ServedModule();
+    // Throws std::system_error when no pseudo-terminal can be had. The server stays when the
+    // tool closes the line, whatever `options` say: the tool reopens it.
+    explicit ServedModule(sim::PtyServerOptions options = {});
     // Stops the server and waits for it (at most about 100 ms).
     ~ServedModule();
     ServedModule(const ServedModule&) = delete;
@@ -33,6 +36,10 @@ class ServedModule {
     // The frames the module has received, oldest first. The copy is renewed on the server
     // thread after every frame, before the frame is answered, and at least every 100 ms.
     std::vector<Bytes> ReceivedFrames() const;
+    // The image of the module's last complete download, and the device version it reports;
+    // renewed with the log.
+    Bytes DownloadedProgram() const;
+    std::uint16_t DeviceVersion() const;
     // The module stops answering, or answers again, from the next frame it takes on.
     void SetSilent(bool silent) { silentWanted_ = silent; }
 
@@ -47,6 +54,8 @@ class ServedModule {
     std::atomic<bool> stop_{false};
     mutable std::mutex logMutex_;
     std::vector<Bytes> received_;
+    Bytes program_;
+    std::uint16_t deviceVersion_ = 0;
     std::size_t copiedCount_ = 0;  // server thread only
     std::thread server_;
 };

@@ -51,6 +51,21 @@ TEST(ScriptParser, ReadsEveryCommand) {
     }
 }
 
+TEST(ScriptParser, ReadsTheGridItemCommands) {
+    const script::ParseResult result = script::ParseScript(
+        "print-item 1360 \"SMD256\"\nset-item 1360 \"以太网带宽\" \"100M模式\"\n"
+        "set-item 1360 \"SMD258\" -42\n");
+    ASSERT_EQ(result.errorLine, 0) << result.error;
+    ASSERT_EQ(result.commands.size(), 3U);
+    EXPECT_EQ(result.commands[0].op, Op::PrintItem);
+    EXPECT_EQ(result.commands[0].id, 1360);
+    EXPECT_EQ(result.commands[0].item, "SMD256");
+    EXPECT_EQ(result.commands[1].op, Op::SetItem);
+    EXPECT_EQ(result.commands[1].item, "以太网带宽");
+    EXPECT_EQ(result.commands[1].text, "100M模式");
+    EXPECT_EQ(result.commands[2].text, "-42");
+}
+
 TEST(ScriptParser, RefusesBadLinesWithTheirNumber) {
     const char* const bad[] = {
         "clik 1093",
@@ -70,6 +85,11 @@ TEST(ScriptParser, RefusesBadLinesWithTheirNumber) {
         "quit now",
         "print 1011 label",
         "say \"open",
+        "print-item 1360 SMD256",
+        "print-item \"SMD256\"",
+        "print-item 1360 \"SMD256\" 4",
+        "set-item 1360 \"SMD256\"",
+        "set-item 1360 \"SMD256 4",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/TempPath.h"
@@ -45,6 +46,27 @@ TEST(ProgramScript, FindsTheSimulatedModuleAndReportsWhatItSees) {
         "--headless --simulate");
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.output, "1010=RAZ6100\n1011=1\n");
+}
+
+// Each property page: a value changed and written, the page closed and opened again.
+TEST(ProgramScript, PropertyPagesKeepWhatWasWrittenAcrossReopening) {
+    std::ifstream file(std::string(RAZ_SOURCE_DIR) + "/scripts/property-pages.script");
+    const std::string script((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    const Outcome o = RunScript(script, "--headless --simulate");
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_EQ(o.output,
+              "控制参数: PLC程序启动延迟时间 set to 30 s\n"
+              "PLC程序启动延迟时间,单位为s=0\n"
+              "PLC程序启动延迟时间,单位为s=30\n"
+              "以太网带宽=100M模式\n"
+              "冗余参数: 角色 set to 备份设备\n"
+              "角色=未定义\n"
+              "角色=备份设备\n"
+              "SM区参数: SMD256 set to -42\n"
+              "SMD256=0\n"
+              "SMD256=-42\n");
 }
 
 TEST(ProgramScript, ExitCodesTellFailedChecksFromScriptsThatDoNotParse) {

@@ -41,16 +41,21 @@ TEST_F(SerialDeviceTest, StopGoesBeforeDataAndAWrite) {
     EXPECT_EQ(device.Wait().wake, platform::SerialWake::Stop) << "a stop request stays";
 }
 
-TEST_F(SerialDeviceTest, DataGoesBeforeAWrite) {
+// Input that came before a write cannot answer it: the write, whose purge discards that
+// input, goes first.
+TEST_F(SerialDeviceTest, AWriteGoesBeforeDataWaiting) {
     ASSERT_TRUE(line.Write(ToBytes("data")));
     ASSERT_TRUE(Arrived(4));
+    EXPECT_FALSE(device.WriteRequested());
     device.RequestWrite();
-    EXPECT_EQ(device.Wait().wake, platform::SerialWake::CommEvent);
+    EXPECT_TRUE(device.WriteRequested());
+    EXPECT_EQ(device.Wait().wake, platform::SerialWake::WriteRequest);
 
+    device.ResetWrite();
+    EXPECT_FALSE(device.WriteRequested());
+    EXPECT_EQ(device.Wait().wake, platform::SerialWake::CommEvent);
     Bytes block(16);
     EXPECT_EQ(device.Read(block).count, 4U);
-    EXPECT_EQ(device.Wait().wake, platform::SerialWake::WriteRequest);
-    device.ResetWrite();
     device.RequestStop();
     EXPECT_EQ(device.Wait().wake, platform::SerialWake::Stop);
 }

@@ -51,6 +51,40 @@ TEST_F(SerialPortTest, QueuedBlockGoesOutWholeAndIsReportedSent) {
     EXPECT_EQ(owner.notices[0], (PortOwner::Notice{WM_PORT_SENT, kPort}));
 }
 
+// A download queues its next packet from the handler of each answer. When an answer reaches
+// the line in two pieces, the owner takes the first piece for the answer, and the rest waits
+// together with the new request. The request goes out first and its purge discards the rest:
+// handed over, the rest would pass for the answer to a request not yet written, and the
+// request queued for it would overwrite that one, lost without a trace.
+TEST_F(SerialPortTest, RequestQueuedFromTheHandlerGoesOutBeforeTheRestOfAnAnswer) {
+    port->SetReadMode(devlink::ReadMode::Fast);
+    ASSERT_TRUE(OpenAndStart());
+    const Bytes firstPiece{0x01};
+    const Bytes rest{0x86, 0x05, 0x00, 0xE3, 0x61};
+    const std::vector<Bytes> requests{ToBytes("packet 6"), ToBytes("packet 7")};
+    owner.onData = [&] {
+        if (owner.blocks.size() == 1) {
+            ASSERT_TRUE(line->Write(rest));
+            // Time for the rest to reach the driver's side of the line.
+            std::this_thread::sleep_for(std::chrono::milliseconds{20});
+        }
+        if (owner.blocks.size() <= requests.size()) {
+            ASSERT_TRUE(port->QueueWrite(requests[owner.blocks.size() - 1]));
+        }
+    };
+    ASSERT_TRUE(line->Write(firstPiece));
+    ASSERT_TRUE(Serve([&] { return !owner.notices.empty(); }));
+    EXPECT_EQ(ReadFromLine(requests[0].size()), requests[0]);
+    EXPECT_EQ(owner.blocks, std::vector<Bytes>{firstPiece});
+
+    // The link goes on in step: the next whole answer brings the next request.
+    const Bytes answer{0x01, 0x86, 0x06, 0x00, 0xE3, 0x91};
+    ASSERT_TRUE(line->Write(answer));
+    ASSERT_TRUE(Serve([&] { return owner.notices.size() == 2; }));
+    EXPECT_EQ(ReadFromLine(requests[1].size()), requests[1]);
+    EXPECT_EQ(owner.blocks, (std::vector<Bytes>{firstPiece, answer}));
+}
+
 TEST_F(SerialPortTest, BlockLongerThanTheWriteBufferIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(Open({}, devlink::EV_RXCHAR, 8));
     ASSERT_TRUE(port->StartReader());

@@ -3,24 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
+#include "pages/property/PropertyDialogs.h"
 #include "qtview/DialogView.h"
 #include "qtview/QtHost.h"
 #include "qtview/Screenshot.h"
 #include "sim/LinkedPort.h"
 #include "sim/Module.h"
+#include "sim/ParameterGroups.h"
 #include "widgets/DynamicLed.h"
+#include "widgets/PropertyGrid.h"
 
 namespace {
+
+// Handles Qt events until `done` holds, or for `limitMs` of real time at most.
+bool SpinUntil(const std::function<bool()>& done, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
 
 // One application for the program, made on first use and offscreen unless told otherwise, so
 // that listing the tests needs no display. A base class, so that it exists before the host.
@@ -116,6 +131,55 @@ TEST_F(MainWindowView, ScreenshotsOfBothEditionsAtOneAndOneAndAHalfTimesTheSize)
         EXPECT_EQ(image.size(), view->size() * shot.scale);
         window.reset();
     }
+}
+
+TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
+    std::filesystem::create_directories(RAZ_SCREENSHOT_DIR);
+    std::vector<std::uint8_t> retention(512, 0);
+    retention[0] = 42;  // SMD256
+    module.maintenance().groups.Stored(sim::ParameterGroup::Retention) = retention;
+    Open(true);
+    ASSERT_TRUE(SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    const struct {
+        int button;
+        const char* file;
+    } pages[] = {
+        {1363, "/control-page.png"}, {1360, "/redundancy-page.png"}, {1361, "/sm-page.png"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.file);
+        bool shot = false;
+        const std::size_t before = module.ReceivedCount();
+        host.PushModal([&](kit::Dialog& d) {
+            auto& dialog = dynamic_cast<pages::Dialog::CPropertyHostDlg&>(d);
+            // The page's read has been answered once the module took a frame more.
+            EXPECT_TRUE(SpinUntil([&] { return module.ReceivedCount() > before; }));
+            SpinUntil([] { return false; }, 200);  // the answer reaches the grid
+            ASSERT_NE(dialog.Grid(), nullptr);
+            const std::string path = std::string(RAZ_SCREENSHOT_DIR) + page.file;
+            shot = qtview::GrabPng(d, path);
+            d.UserCancel();
+        });
+        ASSERT_TRUE(window->UserClick(page.button));
+        EXPECT_TRUE(shot);
+    }
+}
+
+TEST_F(MainWindowView, TheZigbeeDialogCollapsesTo441AndExpandsTo515Pixels) {
+    Open(true);
+    ASSERT_TRUE(SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    std::vector<int> heights;
+    host.PushModal([&](kit::Dialog& d) {
+        const qtview::DialogView* zigbee = host.ViewOf(d);
+        ASSERT_NE(zigbee, nullptr);
+        heights.push_back(zigbee->height());
+        d.UserClick(6);  // "↓高级↓"
+        heights.push_back(zigbee->height());
+        d.UserClick(6);
+        heights.push_back(zigbee->height());
+        d.UserCancel();
+    });
+    ASSERT_TRUE(window->UserClick(app::id::kZigbeeConfig));
+    EXPECT_EQ(heights, (std::vector<int>{441, 515, 441}));
 }
 
 }  // namespace

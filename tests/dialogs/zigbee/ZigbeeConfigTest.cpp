@@ -427,13 +427,13 @@ TEST_F(ZigbeeConfigTest, TheAdvancedButtonShowsAndHidesTheTimingValues) {
     const auto expectShown = [&](dialogs::CZigbeeCfgDlg& d, bool shown) {
         EXPECT_EQ(d.WindowHeight(), shown ? 343 : 294);  // 515 and 441 pixels
         EXPECT_EQ(d.Text(kAdvanced), shown ? "↑隐藏↑" : "↓高级↓");
-        for (int id : timing) EXPECT_EQ(d.IsVisible(id), shown) << id;
+        // Below the collapsed window's edge the timing values cannot be reached.
+        for (int id : timing) EXPECT_EQ(d.UserEdit(id, d.Text(id)), shown) << id;
     };
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         OpenDialog([&](dialogs::CZigbeeCfgDlg& d) {
             expectShown(d, false);
-            EXPECT_FALSE(d.UserEdit(kReadInterval, "60"));
             EXPECT_TRUE(d.UserClick(kAdvanced));
             expectShown(d, true);
             EXPECT_TRUE(d.UserClick(kAdvanced));

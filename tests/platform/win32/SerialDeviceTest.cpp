@@ -100,6 +100,22 @@ TEST_F(JoinedPortsTest, StopGoesBeforeDataAndAWrite) {
     EXPECT_EQ(device_.Wait().wake, SerialWake::Stop) << "a stop request stays";
 }
 
+// Input that came before a write cannot answer it: the write, whose purge discards that
+// input, goes first.
+TEST_F(JoinedPortsTest, AWriteGoesBeforeDataWaiting) {
+    ASSERT_FALSE(peer_.Write(ToBytes("data")));
+    ASSERT_TRUE(Arrived(device_, 4));
+    EXPECT_FALSE(device_.WriteRequested());
+    device_.RequestWrite();
+    EXPECT_TRUE(device_.WriteRequested());
+    EXPECT_EQ(device_.Wait().wake, SerialWake::WriteRequest);
+
+    device_.ResetWrite();
+    EXPECT_FALSE(device_.WriteRequested());
+    EXPECT_EQ(device_.Wait().wake, SerialWake::CommEvent);
+    EXPECT_EQ(ReadBlock(device_), ToBytes("data"));
+}
+
 TEST_F(JoinedPortsTest, PurgeDiscardsInputThatCameBeforeAWrite) {
     ASSERT_FALSE(peer_.Write(ToBytes("stale")));
     ASSERT_TRUE(Arrived(device_, 5));

@@ -1,0 +1,268 @@
+// Opening the grid's editors and storing what they give back.
+
+#include <charconv>
+
+#include "kit/Dialog.h"
+#include "kit/Host.h"
+#include "widgets/GridFormat.h"
+#include "widgets/PropertyGrid.h"
+#include "widgets/TextDialog.h"
+
+namespace widgets::Property {
+namespace {
+
+std::optional<EditorKind> EditorOf(const GridItem& item) {
+    switch (item.kind) {
+        case ItemKind::String:
+        case ItemKind::Integer:
+        case ItemKind::Double:
+        case ItemKind::Custom:
+            return EditorKind::InPlaceText;
+        case ItemKind::IPAddress:
+            return EditorKind::IpAddress;
+        case ItemKind::Combo:
+        case ItemKind::Bool:
+            return EditorKind::List;
+        case ItemKind::Date:
+            return EditorKind::Calendar;
+        case ItemKind::DateTime:
+            return EditorKind::DateTimeDialog;
+        case ItemKind::Folder:
+            return EditorKind::FolderDialog;
+        case ItemKind::Color:
+            return EditorKind::ColorDialog;
+        case ItemKind::Font:
+            return EditorKind::FontDialog;
+        default:
+            return std::nullopt;  // Text and File: dialogs the grid runs itself
+    }
+}
+
+// "a.b.c.d" with each part 0-255, first octet into the low byte.
+std::optional<std::uint32_t> ParseAddress(const std::string& text) {
+    std::uint32_t packed = 0;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int octet = 0; octet < 4; ++octet) {
+        unsigned value = 0;
+        const auto r = std::from_chars(p, end, value);
+        if (r.ec != std::errc{} || value > 255) return std::nullopt;
+        packed |= value << (8 * octet);
+        p = r.ptr;
+        if (octet < 3) {
+            if (p == end || *p != '.') return std::nullopt;
+            ++p;
+        }
+    }
+    if (p != end) return std::nullopt;
+    return packed;
+}
+
+}  // namespace
+
+void CPropertyGrid::OpenEditor(bool inView) {
+    GridItem* item = ItemById(focusItem_);
+    const int row = FocusRow();
+    if (item == nullptr || row < 0 || !item->editable) return;
+    CloseEditor();
+    const kit::Rect cell = layout_.ValueCell(row);
+    const EditorStyle style = StyleOf(*item);
+    if (style == EditorStyle::Dialog ||
+        (item->kind == ItemKind::Custom && style == EditorStyle::DropDown)) {
+        OpenDialog(*item, cell);
+        return;
+    }
+    const std::optional<EditorKind> kind = EditorOf(*item);
+    if (!kind) return;
+    EditorRequest request;
+    request.kind = *kind;
+    request.itemId = item->id;
+    request.cell = cell;
+    request.text = EditText(*item);
+    request.lines = ListLines(*item, texts_);
+    request.line = CurrentLine(*item);
+    editor_ = request;
+    Repaint();
+    if (inView && editorHandler_) editorHandler_(request);
+}
+
+// Dialog editors run modally here, except those only the view can show (asked of the view
+// like the in-place editors, and answered through CommitDialog).
+void CPropertyGrid::OpenDialog(GridItem& item, const kit::Rect& cell) {
+    const int id = item.id;
+    if (item.kind == ItemKind::Custom) {
+        const bool changed = StyleOf(item) == EditorStyle::DropDown
+                                 ? item.value.custom->DropDown(cell)
+                                 : item.value.custom->ShowDialog();
+        if (changed) StoreValue(item, [](GridItem&) { return true; });
+        return;
+    }
+    if (item.kind == ItemKind::Text) {
+        const std::optional<std::string> text = EditTextInDialog(
+            parent_, item.name, item.value.text, texts_.okCaption, texts_.cancelCaption);
+        if (GridItem* again = ItemById(id); text && again != nullptr) {
+            CommitDialog(ItemValue::OfText(*text));
+        }
+        return;
+    }
+    if (item.kind == ItemKind::File) {
+        kit::FileDialogRequest request;
+        request.filter = item.Option();
+        request.initialName = item.value.text;
+        request.owner = &parent_;
+        const std::optional<std::string> path = parent_.host().ShowFileDialog(request);
+        if (path && ItemById(id) != nullptr) CommitDialog(ItemValue::OfText(*path));
+        return;
+    }
+    EditorRequest request;
+    request.kind = *EditorOf(item);
+    request.itemId = id;
+    request.cell = cell;
+    editor_ = request;
+    if (editorHandler_) editorHandler_(request);
+}
+
+// The view closes its editor as the editor's own rules say: a text box commits its text.
+void CPropertyGrid::CloseEditor() {
+    if (!editor_) return;
+    if (editorCloser_) editorCloser_();
+    editor_.reset();
+    Repaint();
+}
+
+void CPropertyGrid::CancelEditor() {
+    editor_.reset();
+    Repaint();
+}
+
+void CPropertyGrid::StoreValue(GridItem& item, const std::function<bool(GridItem&)>& store) {
+    const int id = item.id;
+    const bool changed = store(item);
+    item.undefined = false;
+    editor_.reset();
+    Repaint();
+    if (changed) Notify(GRIDN_ITEMCHANGED, static_cast<kit::WParam>(id), 0);
+}
+
+void CPropertyGrid::CommitList(int line) {
+    GridItem* item = editor_ ? ItemById(editor_->itemId) : nullptr;
+    if (item == nullptr || (item->kind != ItemKind::Combo && item->kind != ItemKind::Bool)) {
+        CancelEditor();
+        return;
+    }
+    StoreValue(*item, [line](GridItem& i) {
+        if (i.kind == ItemKind::Combo) i.value.integer = line;
+        if (i.kind == ItemKind::Bool) i.value.flag = line == 0;
+        return true;
+    });
+}
+
+void CPropertyGrid::CommitEdit(const std::string& text) {
+    GridItem* item = editor_ ? ItemById(editor_->itemId) : nullptr;
+    if (item == nullptr) {
+        CancelEditor();
+        return;
+    }
+    switch (item->kind) {
+        case ItemKind::String:
+            StoreValue(*item, [&text](GridItem& i) {
+                i.value.text = text;
+                return true;
+            });
+            return;
+        case ItemKind::Integer:
+        case ItemKind::Double:
+            if (text.empty()) {
+                CancelEditor();
+                return;
+            }
+            StoreValue(*item, [&text](GridItem& i) {
+                if (i.kind == ItemKind::Integer) i.value.integer = LeadingInteger(text);
+                if (i.kind == ItemKind::Double) i.value.real = LeadingDouble(text);
+                return true;
+            });
+            return;
+        case ItemKind::Custom:
+            StoreValue(*item, [&text](GridItem& i) { return i.value.custom->Parse(text); });
+            return;
+        default:
+            CancelEditor();
+    }
+}
+
+void CPropertyGrid::CommitAddress(std::uint32_t packed) {
+    GridItem* item = editor_ ? ItemById(editor_->itemId) : nullptr;
+    if (item == nullptr || item->kind != ItemKind::IPAddress) {
+        CancelEditor();
+        return;
+    }
+    StoreValue(*item, [packed](GridItem& i) {
+        i.value.integer = static_cast<std::int32_t>(packed);
+        return true;
+    });
+}
+
+void CPropertyGrid::CommitDate(const DateTimeValue& date) {
+    GridItem* item = editor_ ? ItemById(editor_->itemId) : nullptr;
+    if (item == nullptr || item->kind != ItemKind::Date) {
+        CancelEditor();
+        return;
+    }
+    StoreValue(*item, [&date](GridItem& i) {
+        i.value.date = date;
+        return true;
+    });
+}
+
+void CPropertyGrid::CommitDialog(const ItemValue& value) {
+    GridItem* item = ItemById(editor_ ? editor_->itemId : focusItem_);
+    if (item == nullptr) {
+        CancelEditor();
+        return;
+    }
+    StoreValue(*item, [&value](GridItem& i) {
+        const std::shared_ptr<ICustomValue> custom = i.value.custom;
+        i.value = value;
+        i.value.custom = custom;
+        return true;
+    });
+}
+
+bool CPropertyGrid::UserSetItem(int id, const std::string& text) {
+    const GridItem* item = FindItem(id);
+    if (item == nullptr || !item->editable) return false;
+    const GridSection* owner = nullptr;
+    for (const GridSection& s : sections_) {
+        for (const GridItem& i : s.items) {
+            if (i.id == id) owner = &s;
+        }
+    }
+    if (owner != nullptr && owner->collapsed) SectionById(owner->id)->collapsed = false;
+    Relayout();
+    const int row = layout_.RowOfItem(static_cast<int>(owner - sections_.data()),
+                                      static_cast<int>(item - owner->items.data()));
+    if (row < 0) return false;
+    CloseEditor();
+    FocusRowAt(row, true);
+    const std::vector<std::string> lines = ListLines(*item, texts_);
+    if (item->kind == ItemKind::IPAddress) {
+        const std::optional<std::uint32_t> packed = ParseAddress(text);
+        if (!packed) return false;
+        OpenEditor(false);
+        CommitAddress(*packed);
+        return true;
+    }
+    if (!lines.empty()) {
+        const auto it = std::find(lines.begin(), lines.end(), text);
+        if (it == lines.end()) return false;
+        OpenEditor(false);
+        CommitList(static_cast<int>(it - lines.begin()));
+        return true;
+    }
+    if (StyleOf(*item) != EditorStyle::InPlace) return false;
+    OpenEditor(false);
+    CommitEdit(text);
+    return true;
+}
+
+}  // namespace widgets::Property
