@@ -226,7 +226,7 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     app::AppSettings settings;
     settings.userEdition = false;
     app::OrderContext order;
-    app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}};
+    app::MainWindowServices services{&link, [] { return std::vector<int>{kComNumber}; }, {}, {}};
     double wholeMs = 0;
     const upgrade::ProgramPackets packets = upgrade::CutIntoPackets(ImageOf(options.imageBytes));
     {

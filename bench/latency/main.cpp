@@ -72,7 +72,7 @@ void RunTool(bench::Timeline& timeline, std::size_t replies) {
     bench::TimedLink link(serial, timeline);
     app::AppSettings settings;
     app::OrderContext order;
-    app::MainWindowServices services{&link, ListPortNumbers, {}};
+    app::MainWindowServices services{&link, ListPortNumbers, {}, {}};
     bool stalled = false;
     {
         bench::TimedWindow window(host, settings, order, std::move(services), timeline);
