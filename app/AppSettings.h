@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AqResults.h"
 #include "app/BuildInfo.h"
 
 namespace app {
@@ -37,6 +38,7 @@ struct OrderContext {
     std::string imageFileName;
     std::string imageVersion;
     std::string bootVersion;
+    AqVerificationResults aqResults;  // kept by the AQ calibration dialog
 };
 
 // What the parameter texts keep between their uses: the upload waiting for the end of a

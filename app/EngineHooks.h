@@ -30,6 +30,9 @@ struct EngineHooks {
     // readBackRecord, served by the project file or the upload.
     std::function<void()> startReadBack;
     std::function<void()> readBackRecord;
+    // The parameter write of the parameter panel (the block is written, then read back), for
+    // the calibration dialog's type selection.
+    std::function<void()> writeParameters;
 
     // Steps of the production workflow that timer 10 runs after a download (the upgrade
     // serves the timer): in state 4 the boot image at `path`, in state 3 the ordered user

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "dialogs/calibration/AutoAdjustFeature.h"
 #include "dialogs/ramtest/RamTestFeature.h"
 #include "dialogs/slave/SlaveConfigFeature.h"
 #include "dialogs/zigbee/ZigbeeFeature.h"
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context) {
     features.push_back(std::make_unique<dialogs::ZigbeeFeature>(context));
     features.push_back(std::make_unique<dialogs::SlaveConfigFeature>(context));
     features.push_back(std::make_unique<dialogs::RamTestFeature>(context));
+    features.push_back(std::make_unique<calibration::AutoAdjustFeature>(context));
     features.push_back(std::make_unique<upgrade::UpgradeFeature>(context));
     return features;
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -144,6 +145,13 @@ class Dialog {
     // Entry points for hosts.
     void DispatchTimer(int id);
     LResult DispatchMessage(unsigned message, WParam w, LParam l);
+
+    // The background a view paints `control` with, text background included, each time it
+    // draws it; nothing: the view's own. A dialog that colours its controls by their state
+    // answers from the control as it stands.
+    virtual std::optional<Colour> ControlColour(const Control& /*control*/) const {
+        return std::nullopt;
+    }
 
     void SetObserver(DialogObserver* observer) { observer_ = observer; }
     // Told about every change of a control besides the observer (scripts waiting for a text).

@@ -13,6 +13,14 @@ using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
+// A colour a dialog asks a control to be painted with.
+struct Colour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Colour&) const = default;
+};
+
 // Window messages between windows start here, as on Windows.
 constexpr unsigned kWmUser = 0x0400;
 

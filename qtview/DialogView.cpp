@@ -1,9 +1,12 @@
 #include "qtview/DialogView.h"
 
+#include <QColor>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPalette>
 
 #include <algorithm>
+#include <optional>
 
 namespace qtview {
 namespace {
@@ -84,7 +87,7 @@ void DialogView::Detach() {
 void DialogView::AddControl(const kit::Control& control, const CustomFactories& customs) {
     QWidget* widget = MakeWidget(control, customs);
     widget->setProperty("controlId", control.id);
-    ApplyControl(*widget, control);
+    Paint(*widget, control);
     widget->setGeometry(ControlGeometry(control, *widget));
     // Group boxes are frames behind the controls lying inside them, not their parents.
     if (control.kind == kit::ControlKind::GroupBox) widget->lower();
@@ -157,7 +160,22 @@ void DialogView::PressEnter() {
 }
 
 void DialogView::ControlChanged(const kit::Control& control) {
-    if (QWidget* widget = Widget(control.id)) ApplyControl(*widget, control);
+    if (QWidget* widget = Widget(control.id)) Paint(*widget, control);
+}
+
+// The control's state, then the background its dialog chooses for it.
+void DialogView::Paint(QWidget& widget, const kit::Control& control) {
+    ApplyControl(widget, control);
+    if (dialog_ == nullptr) return;
+    const std::optional<kit::Colour> colour = dialog_->ControlColour(control);
+    if (!colour) return;
+    const QColor background(colour->red, colour->green, colour->blue);
+    QPalette palette = widget.palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+        palette.setColor(role, background);
+    }
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
 }
 
 void DialogView::TitleChanged(const std::string& title) {
@@ -174,7 +192,7 @@ void DialogView::HeightChanged(int heightUnits) {
 // click, a disabled control): after every input it shows the model again.
 void DialogView::Resync(int id) {
     if (dialog_ == nullptr || !dialog_->HasControl(id)) return;
-    if (QWidget* widget = Widget(id)) ApplyControl(*widget, dialog_->control(id));
+    if (QWidget* widget = Widget(id)) Paint(*widget, dialog_->control(id));
 }
 
 void DialogView::Clicked(int id) {

@@ -45,6 +45,7 @@ class DialogView final : public QDialog, private kit::DialogObserver, private In
     void AddControl(const kit::Control& control, const CustomFactories& customs);
     QRect ControlGeometry(const kit::Control& control, const QWidget& widget) const;
     QWidget* MakeWidget(const kit::Control& control, const CustomFactories& customs);
+    void Paint(QWidget& widget, const kit::Control& control);
     void PressEnter();
     void Resync(int id);
 
