@@ -3,9 +3,9 @@
 // written by name through the parameter texts (the project file, the order and final-tuning
 // texts, the parameter record).
 //
-// The calibration dialog is not part of the tool yet. MainContext::verification stays null
-// until it is; meanwhile the texts read these names without keeping their values, and records
-// carry no verification entries, as they would with every reading empty.
+// The calibration feature points MainContext::verification at the dialog's kept results; where
+// it is null the texts read these names without keeping their values, and records carry no
+// verification entries, as they would with every reading empty.
 
 #include <string>
 

@@ -9,7 +9,10 @@ AutoAdjustFeature::AutoAdjustFeature(app::MainContext& context)
     : context_(context),
       timer_(context.window.host()),
       comm_{context.window.host(), timer_, &context.window},
-      dialog_(context, comm_, context.order.aqResults) {
+      dialog_(context, comm_, context.order.aqResults),
+      verification_(context.order.aqResults) {
+    // The project file and the parameter record read and write the kept results by name.
+    context_.verification = &verification_;
     app::EngineHooks& hooks = context_.engine.hooks();
     // Synchronous, so that the dialog reads the receive buffer before the next reply fills it.
     hooks.calibrationReply = [this] {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/AqResultsVerification.h"
 #include "app/Feature.h"
 #include "app/MainContext.h"
 #include "dialogs/calibration/CAutoAdjust.h"
@@ -27,6 +28,7 @@ class AutoAdjustFeature final : public app::Feature {
     Timer::CDTimer timer_;
     Comm::CommContext comm_;
     CAutoAdjust dialog_;
+    app::AqResultsVerification verification_;
 };
 
 }  // namespace calibration
