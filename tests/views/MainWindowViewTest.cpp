@@ -114,7 +114,8 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
     retention[0] = 42;  // SMD256
     module.maintenance().groups.Stored(sim::ParameterGroup::Retention) = retention;
     Open(true);
-    ASSERT_TRUE(testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    ASSERT_TRUE(
+        testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
     const struct {
         int button;
         const char* file;
@@ -141,7 +142,8 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
 
 TEST_F(MainWindowView, TheZigbeeDialogCollapsesTo441AndExpandsTo515Pixels) {
     Open(true);
-    ASSERT_TRUE(testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    ASSERT_TRUE(
+        testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
     std::vector<int> heights;
     host.PushModal([&](kit::Dialog& d) {
         const qtview::DialogView* zigbee = host.ViewOf(d);
