@@ -16,7 +16,7 @@ std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
 // The whole content of a file, or why it could not be had.
 struct FileContent {
     bool ok = false;
-    bool tooLarge = false;  // the file holds more than the limit; `bytes` is then empty
+    bool tooLarge = false;    // the file holds more than the limit; `bytes` is then empty
     bool notRegular = false;  // a FIFO, a device or a directory: not opened, nothing read
     std::string bytes;
     std::string error;  // the system's description of the failure (at most 1024 characters)
