@@ -228,7 +228,7 @@ std::optional<RunFigures> RunDownload(const RunOptions& options, std::string& er
     settings.userEdition = false;
     app::OrderContext order;
     app::MainWindowServices services{
-        &link, [] { return std::vector<int>{kComNumber}; }, {}, nullptr};
+        &link, [] { return std::vector<int>{kComNumber}; }, {}, nullptr, {}};
     double wholeMs = 0;
     const upgrade::ProgramPackets packets = upgrade::CutIntoPackets(ImageOf(options.imageBytes));
     {

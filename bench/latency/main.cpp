@@ -77,7 +77,7 @@ void RunTool(bench::Timeline& timeline, std::size_t replies, bool record) {
     app::OrderContext order;
     devlink::TrafficRecord traffic(devlink::TrafficRecord::kDefaultCapacity,
                                    devlink::SteadyMicroseconds);
-    app::MainWindowServices services{&link, ListPortNumbers, {}, record ? &traffic : nullptr};
+    app::MainWindowServices services{&link, ListPortNumbers, {}, record ? &traffic : nullptr, {}};
     bool stalled = false;
     {
         bench::TimedWindow window(host, settings, order, std::move(services), timeline);

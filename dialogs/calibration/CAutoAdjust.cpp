@@ -355,7 +355,7 @@ void CAutoAdjust::ShowPoints(const std::array<int, 4>& edits, double divisor) {
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const std::size_t at = kPointsAt + 2 * i;
         const auto word = static_cast<unsigned>(rx[at] | (rx[at + 1] << 8));
-        SetText(edits[i], module::ThreeDecimals(word / divisor));
+        SetText(edits[i], module::FixedDecimals(word / divisor, 3));
     }
 }
 

@@ -51,7 +51,7 @@ std::optional<MeterReply> ParseMeterReply(std::span<const std::uint8_t> datagram
 }
 
 std::string ReadingText(std::int16_t raw) {
-    return module::ThreeDecimals(raw * 2 / 1000.0);
+    return module::FixedDecimals(raw * 2 / 1000.0, 3);
 }
 
 }  // namespace calibration

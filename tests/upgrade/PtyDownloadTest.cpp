@@ -87,8 +87,11 @@ TEST(PtyDownloadTest, TheRealDriverSwitchesTheLineForThePacketsAndBack) {
     settings.userEdition = false;
     app::OrderContext order;
     auto serial = std::make_unique<transport::CSerialPort>(host);
-    app::MainWindowServices services{serial.get(), [] { return std::vector<int>{kComNumber}; },
-                                     "/nonexistent/VOD6100.spi", nullptr};
+    app::MainWindowServices services{serial.get(),
+                                     [] { return std::vector<int>{kComNumber}; },
+                                     "/nonexistent/VOD6100.spi",
+                                     nullptr,
+                                     {}};
     auto window = std::make_unique<app::ZERO6100VOZUza>(host, settings, order, services);
     window->Create();
     ASSERT_TRUE(RunUntil(host, [&] { return !window->Text(id::kBootVersion).empty(); }));
