@@ -20,8 +20,7 @@ class AqResultsVerification final : public VerificationValues {
     }
 
   private:
-    template <class Results>
-    static auto& Slot(Results& results, Verification reading) {
+    static std::string& Slot(AqVerificationResults& results, Verification reading) {
         switch (reading) {
             case Verification::Aq0At0mA:
                 return results.verify0mA[0];
