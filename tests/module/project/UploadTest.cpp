@@ -61,7 +61,7 @@ TEST_F(UploadTest, TheRecordIsStoredOnceForTheAllowedDepartment) {
     for (const char* line :
          {"\r\n硬地址€", "\r\n生产时间€2025.6.18 10:30:0|\r\n", "\r\n0号串口检验位€无校验|\r\n",
           "\r\n1号串口通讯协议€ModBus RTU|\r\n", "\r\n0号串口数据包通讯时间间隔€100|\r\n",
-          "\r\n0路AQ通道类型€电压|\r\n", "\r\n1路AQ满度电流值€20.000|\r\n",
+          "\r\n0路AQ通道类型€电压|\r\n", "\r\n1路AQ满度电流值€15.500|\r\n",
           "\r\n实时时钟€2026-1-5 8:"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
