@@ -6,6 +6,7 @@
 
 #include "ProjectFixture.h"
 #include "factory/record/ParameterRecord.h"
+#include "factory/texts/ParameterReaders.h"
 #include "platform/CodePage936.h"
 
 namespace {
@@ -32,6 +33,19 @@ class RecordTest : public projecttest::ProjectFixture {
         return text.substr(start, text.find("\r\n", start) - start);
     }
 };
+
+// The calibration dialog's kept results travel by name: the record carries them, and a line
+// text sets them again.
+TEST_F(RecordTest, TheCalibrationResultsTravelByName) {
+    app::AqVerificationResults& kept = window->context().order.aqResults;
+    kept.verify20mA = {"20.001", "19.998"};
+    kept.dqLow = {"0.012", "0.010"};
+    EXPECT_EQ(Line("0路AQ通道20mA验证值"), "0路AQ通道20mA验证值€20.001|");
+    EXPECT_EQ(Line("1路DQ通道低电平验证值"), "1路DQ通道低电平验证值€0.010|");
+    factory::ParseLineList(window->context(), "1路AQ通道20mA验证值€19.950|\r\n");
+    EXPECT_EQ(kept.verify20mA[1], "19.950");
+    EXPECT_EQ(kept.verify20mA[0], "20.001");
+}
 
 TEST_F(RecordTest, VoltageEntriesTakeTheLargerPointAndCurrentEntriesTheSmaller) {
     struct Case {
