@@ -237,7 +237,8 @@ bool CPropertyGrid::UserSetItem(int id, const std::string& text) {
             if (i.id == id) owner = &s;
         }
     }
-    if (owner != nullptr && owner->collapsed) SectionById(owner->id)->collapsed = false;
+    if (owner == nullptr) return false;
+    if (owner->collapsed) SectionById(owner->id)->collapsed = false;
     Relayout();
     const int row = layout_.RowOfItem(static_cast<int>(owner - sections_.data()),
                                       static_cast<int>(item - owner->items.data()));
