@@ -27,8 +27,8 @@ class RecordText {
   public:
     void Entry(std::string_view name, std::string_view value) {
         if (refusal_.empty() && (!Writable(name) || !Writable(value))) {
-            refusal_ = "\"" + std::string(name) + "\" 的值 \"" + std::string(value) +
-                       "\" 含有 \"|\"、\"€\"、换行或GBK没有的字符，不能写入参数文件";
+            refusal_.append("\"").append(name).append("\" 的值 \"").append(value);
+            refusal_.append("\" 含有 \"|\"、\"€\"、换行或GBK没有的字符，不能写入参数文件");
         }
         AppendEntry(text_, name, value);
     }
