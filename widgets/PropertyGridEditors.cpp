@@ -38,7 +38,7 @@ std::optional<EditorKind> EditorOf(const GridItem& item) {
     }
 }
 
-// "a.b.c.d" with each part 0-255, first octet into the low byte.
+// "a.b.c.d" with each number 0-255, first octet into the low byte.
 std::optional<std::uint32_t> ParseAddress(const std::string& text) {
     std::uint32_t packed = 0;
     const char* p = text.data();

@@ -108,7 +108,7 @@ bool SetPace(std::string_view, SimOptions& options) {
     return true;
 }
 
-// A dotted IPv4 address, each part 0 to 255.
+// A dotted IPv4 address, each number 0 to 255.
 bool SetMeterAddress(std::string_view value, SimOptions& options) {
     std::uint32_t address = 0;
     std::string_view rest = value;
