@@ -10,25 +10,13 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
+#include "fuzz/AcceptingPort.h"
 #include "fuzz/FuzzInput.h"
 #include "kit/VirtualHost.h"
 #include "link/Crc.h"
-#include "link/SerialLink.h"
 #include "link/Tags.h"
 
 namespace {
-
-// Opens every port and takes every write; the replies come from the input.
-class InputPort final : public devlink::SerialLink {
-  public:
-    void SetReadMode(devlink::ReadMode) override {}
-    bool OpenPort(kit::Dialog&, int, const devlink::LineSettings&, std::uint32_t, int) override {
-        return true;
-    }
-    bool StartReader() override { return true; }
-    bool QueueWrite(std::span<const std::uint8_t>) override { return true; }
-    void RequestStop() override {}
-};
 
 constexpr int kPendingOperations[] = {0, 10022, 10024, 30002, 30003, 30004, 30005, 30006, 30007};
 constexpr int kWorkflowStates[] = {0, 2, 3, 4, 5};
@@ -88,7 +76,7 @@ void RunStep(fuzz::FuzzInput& in, kit::VirtualHost& host, app::ZERO6100VOZUza& w
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput in(data, size);
     kit::VirtualHost host;
-    InputPort port;
+    fuzz::AcceptingPort port;
     app::AppSettings settings;
     app::OrderContext order;
     const std::uint8_t flags = in.Byte();

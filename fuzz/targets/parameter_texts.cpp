@@ -11,29 +11,13 @@
 #include "app/MainWindow.h"
 #include "factory/texts/ParameterFile.h"
 #include "factory/texts/ParameterReaders.h"
+#include "fuzz/AcceptingPort.h"
 #include "kit/VirtualHost.h"
-#include "link/SerialLink.h"
-
-namespace {
-
-// The readers never reach the line; the port only has to open.
-class IdlePort final : public devlink::SerialLink {
-  public:
-    void SetReadMode(devlink::ReadMode) override {}
-    bool OpenPort(kit::Dialog&, int, const devlink::LineSettings&, std::uint32_t, int) override {
-        return true;
-    }
-    bool StartReader() override { return true; }
-    bool QueueWrite(std::span<const std::uint8_t>) override { return true; }
-    void RequestStop() override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > 64 * 1024) return 0;
     kit::VirtualHost host;
-    IdlePort port;
+    fuzz::AcceptingPort port;
     app::AppSettings settings;
     settings.userEdition = false;
     app::OrderContext order;
