@@ -287,7 +287,8 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
 
 // A multi-step operation ends on a reply that failed its check as on a time-out: going on would
 // build on an answer nobody could read (a download would go on to report success over
-// packets the module may not have taken, a parameter sequence would wait for good).
+// packets the module may not have taken, a parameter sequence would wait for good, a
+// calibration would report its end over points the module may not hold).
 void TransactionEngine::FailOnUnreadReply() {
     if (state_.upgradeActive) {
         UpgradeTimedOut();
@@ -295,6 +296,7 @@ void TransactionEngine::FailOnUnreadReply() {
         return;
     }
     FailPendingOperation();
+    if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
 }
 
 // The operation `pendingOperation` names failed: its message, and it is over. The read-back

@@ -264,15 +264,27 @@ void CAutoAdjust::SequenceTick(const AutoSequence& sequence) {
             return;
         }
     }
+    if (counter >= sequence.endStep) {
+        FinishSequence(sequence, counter);
+        return;
+    }
     if (!sequence.calibration) link_.ReadInputs(selectedType_);
     ++counter;
     if (sequence.calibration && counter < sequence.endStep) {
         link_.ReadInputs(selectedType_);
     } else if (counter >= sequence.endStep) {
-        KillTimer(sequence.timer);
-        counter = 0;
-        ShowInformation(std::string(sequence.endText));
+        FinishSequence(sequence, counter);
     }
+}
+
+// The end is not shown while the module still owes an answer to a write of the sequence (the
+// calibration points, the outputs): the tick comes again, and a failed answer stops the
+// sequence with its message instead.
+void CAutoAdjust::FinishSequence(const AutoSequence& sequence, int& counter) {
+    if (context_.link.awaitingReply || !context_.link.queue.Empty()) return;
+    KillTimer(sequence.timer);
+    counter = 0;
+    ShowInformation(std::string(sequence.endText));
 }
 
 void CAutoAdjust::RunStepButton(int button) {

@@ -62,6 +62,7 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
     void WriteZeroFull(bool current);
     void StartSequence(const AutoSequence& sequence);
     void SequenceTick(const AutoSequence& sequence);
+    void FinishSequence(const AutoSequence& sequence, int& counter);
     void RunStepButton(int button);
     void Run(const OutputAction& action);
     void DriveOutputs(bool aqWords);

@@ -46,13 +46,20 @@ void CMeterLink::SwitchMeasuringMode() {
 // An empty destination is taken as "unchanged": the request goes where the previous one went.
 void CMeterLink::Request(std::span<const std::uint8_t> packet, const std::string& destination) {
     if (!transport_->Configure(destination) || !transport_->Open()) return;
-    transport_->Send(true, packet, kReplyTimeoutMs, this);
+    waiting_ = transport_->Send(true, packet, kReplyTimeoutMs, this);
 }
 
 void CMeterLink::OnReceive(Comm::IComm*, std::span<const std::uint8_t> data, const std::string&) {
     reply_.assign(data.begin(), data.end());
+    // An answer after its request timed out comes too late: the failure has been told.
+    if (!waiting_) return;
+    waiting_ = false;
     const std::optional<MeterReply> reply = ParseMeterReply(data);
-    if (!reply) return;
+    if (!reply) {
+        // The transport took it as the answer and stopped waiting: the request failed.
+        events_.OnMeterTimeout();
+        return;
+    }
     if (reply->command == kReadInputsCommand) {
         events_.ShowInformation("读AI成功");
         events_.ShowReadings({ReadingText(reply->raw[0]), ReadingText(reply->raw[1])});
@@ -62,6 +69,7 @@ void CMeterLink::OnReceive(Comm::IComm*, std::span<const std::uint8_t> data, con
 }
 
 void CMeterLink::OnTimeout(Comm::IComm*) {
+    waiting_ = false;
     events_.OnMeterTimeout();
 }
 

@@ -3,8 +3,9 @@
 // created at construction and kept for the link's life, through which it asks for the two
 // input readings and switches the device between measuring current and voltage. The device is
 // at `mip` (current) or `vip` (voltage and switched outputs), port 11000. Replies come back to
-// the dialog through MeterLinkEvents; a request without a reply in 1000 ms ends in
-// OnMeterTimeout, without a retry.
+// the dialog through MeterLinkEvents; a request without a reply in 1000 ms, or whose reply is
+// none of the protocol's, ends in OnMeterTimeout, without a retry; an answer arriving after that
+// is ignored.
 //
 // Threads: user-interface thread only.
 
@@ -70,6 +71,7 @@ class CMeterLink final : public Comm::ICommListener {
     std::uint16_t sequenceNumber_ = 0;
     std::uint8_t measuringMode_ = 0;
     std::vector<std::uint8_t> reply_;
+    bool waiting_ = false;  // a request is out and neither answered nor timed out
 };
 
 }  // namespace calibration

@@ -137,7 +137,7 @@ TEST_F(MeterLinkTest, MeterFaults) {
     } cases[] = {
         {"silent", {true, false, false, 0}, -1, false},
         {"from a foreign address", {false, true, false, 0}, -1, false},
-        // Not shown, but the request is complete: no time-out follows.
+        // Not shown: the transport took it as the answer, so the request fails at once.
         {"wrong first byte", {false, false, true, 0}, 0, false},
         {"late", {false, false, false, 300}, 300, true},
     };
@@ -154,10 +154,11 @@ TEST_F(MeterLinkTest, MeterFaults) {
         }
         EXPECT_EQ(!events.readings.empty(), c.shown);
         EXPECT_EQ(events.information.empty(), !c.shown);
+        const int failedAtOnce = c.faults.wrongFirstByte ? 1 : 0;
         world.host.Advance(999 - std::max<std::int64_t>(c.replyAfterMs, 0));
-        EXPECT_EQ(events.timeouts, 0);
+        EXPECT_EQ(events.timeouts, failedAtOnce);
         world.host.Advance(1);
-        EXPECT_EQ(events.timeouts, c.replyAfterMs < 0 ? 1 : 0);
+        EXPECT_EQ(events.timeouts, c.replyAfterMs < 0 ? 1 : failedAtOnce);
         world.host.Advance(2000);
     }
     EXPECT_EQ(link.LastReply().size(), 16U);
