@@ -12,7 +12,7 @@
 #include "factory/admin/FactoryDbTool.h"
 #include "factory/service/OpenFactoryService.h"
 #include "platform/CodePage936.h"
-#include "tests/factory/store/FreshStore.h"
+#include "tests/support/FreshStore.h"
 
 namespace {
 

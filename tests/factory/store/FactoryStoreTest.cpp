@@ -9,7 +9,7 @@
 #include <string>
 
 #include "factory/service/OpenFactoryService.h"
-#include "tests/factory/store/FreshStore.h"
+#include "tests/support/FreshStore.h"
 
 namespace {
 
