@@ -50,8 +50,9 @@ struct DownloadState {
     std::uint8_t writtenBootVersion = 0;
     std::int64_t bootWrittenMs = 0;  // time source when it was written
     // How long after a boot loader is written the technician switches the module off and on
-    // again (the tool asks for it); negative: only Module::PowerCycle does.
-    std::int64_t powerCycleAfterMs = 500;
+    // again; negative: only Module::PowerCycle does. The tool asks for it in a box and goes on
+    // once the box is answered, so by default it has happened by the next request.
+    std::int64_t powerCycleAfterMs = 0;
 
     // True while packets are expected at kDownloadBaud and the download has not been given up.
     bool ListensFast(std::int64_t nowMs) const {

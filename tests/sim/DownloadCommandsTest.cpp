@@ -104,6 +104,7 @@ TEST(DownloadCommandsTest, TheIapProgramWritesABootLoaderThatStartsAfterAPowerCy
     std::int64_t now = 0;
     sim::Module module(sim::Model::RAZ6100, 1);
     module.SetTimeSource([&now] { return now; });
+    module.download().powerCycleAfterMs = 500;
     const Bytes bootVersionRead = WithCrc({0x00, 0x87});
     const Bytes deviceVersionRead = WithCrc({0x01, 0x03, 0x04, 0x8C, 0x00, 0x01});
 
