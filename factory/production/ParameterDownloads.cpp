@@ -56,7 +56,7 @@ void DownloadOrderParameters(app::MainContext& context) {
     context.window.MessageBox("下载参数完成！", "提示", kit::box::kOk | kit::box::kIconInformation);
 }
 
-void DownloadFinalTuning(app::MainContext& context) {
+bool DownloadFinalTuning(app::MainContext& context) {
     const std::string device = context.fields.deviceNumber;
     upgrade::ShowWorkflowStep(context, "下载终调参数 " + device);
     DiagnosticBox(context, "要从KMB里获取设备终调参数,设备号:" + device);
@@ -66,12 +66,13 @@ void DownloadFinalTuning(app::MainContext& context) {
             context,
             WithStoreError("该设备终调参数未找到,请与研发联系或手动下载终调参数,设备编号:" + device,
                            fetched.storeError));
-        return;
+        return false;
     }
     DiagnosticBox(context, "获得终调参数:\r\n" + *fetched.text);
     DiagnosticBox(context, "开始下载参数");
     ParseLineList(context, *fetched.text);
     if (const auto& writeAll = context.engine.hooks().startWriteAll) writeAll(false);
+    return true;
 }
 
 }  // namespace factory

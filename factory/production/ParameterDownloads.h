@@ -15,8 +15,8 @@ namespace factory {
 void DownloadOrderParameters(app::MainContext& context);
 
 // Fetches the final-tuning text of the device number in the window, applies it and starts the
-// write-all sequence from the fields. A device without a text, or a store that cannot answer,
-// is reported and nothing changes.
-void DownloadFinalTuning(app::MainContext& context);
+// write-all sequence from the fields: true. A device without a text, or a store that cannot
+// answer, is reported and nothing changes: false.
+bool DownloadFinalTuning(app::MainContext& context);
 
 }  // namespace factory

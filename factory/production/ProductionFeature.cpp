@@ -21,10 +21,18 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
     app::EngineHooks& hooks = context_.engine.hooks();
     hooks.startFileDownload = [this](const std::string& path) { OnBootImageStep(path); };
     hooks.downloadOrderedImage = [this] { DownloadOrderedImage(context_); };
-    hooks.restoredInWorkflow = [this] {
-        DownloadFinalTuning(context_);
-        DownloadOrderParameters(context_);
+    // Each write reads the block back, and each answer puts the module's values into the
+    // fields. Downloads that overlap therefore undo each other: the final tuning starts once
+    // the restored block has been read, the order once the final tuning's write-all sequence
+    // has ended (at once when the device has no final-tuning text).
+    hooks.restoredInWorkflow = [this] { step_ = Pending::FinalTuning; };
+    hooks.parameterBlock = [this, showBlock = std::move(hooks.parameterBlock)] {
+        if (showBlock) showBlock();
+        if (step_ != Pending::FinalTuning) return;
+        step_ = Pending::Order;
+        if (!DownloadFinalTuning(context_)) OnWriteAllDone();
     };
+    hooks.writeAllDone = [this] { OnWriteAllDone(); };
     hooks.downloadFailed = [this] { OnDownloadFailed(); };
 }
 
@@ -36,7 +44,14 @@ std::vector<app::CommandHandler> ProductionFeature::Handlers() {
     };
 }
 
+void ProductionFeature::OnWriteAllDone() {
+    if (step_ != Pending::Order) return;
+    step_ = Pending::Nothing;
+    DownloadOrderParameters(context_);
+}
+
 void ProductionFeature::OnDownloadOrder() {
+    step_ = Pending::Nothing;
     if (CheckImageVersion(context_)) DownloadOrderParameters(context_);
 }
 

@@ -24,9 +24,11 @@ TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameter
     WriteImage("IAP.bin", iap);
     WriteImage("2.2.bin", boot);
     StoreImage(program);
-    StoreFinalTuning("90202506181234",
-                     "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
-                     "1号AQ满度电压值€9100|\r\n");
+    StoreFinalTuning(
+        "90202506181234",
+        "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
+        "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
+        "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n");
     StartWithOrder(OrderText("V5101", "2.2", "DI防抖时间€37"));
 
     PressDownloadOrder();
@@ -44,6 +46,10 @@ TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameter
     EXPECT_EQ(module.download().program, padded);
     const sim::ParameterBlock& block = module.parameters();
     EXPECT_EQ(block.diDebounce(), 37);
+    const auto& current = module.otherModeAqPoints();  // 4, 20, 5, 19 mA
+    EXPECT_EQ(
+        (std::vector<int>{current[0].zero, current[0].full, current[1].zero, current[1].full}),
+        (std::vector<int>{1000, 5000, 1250, 4750}));
     EXPECT_EQ(
         (std::vector<int>{block.aq0Zero(), block.aq0Full(), block.aq1Zero(), block.aq1Full()}),
         (std::vector<int>{100, 9000, 200, 9100}));
@@ -55,8 +61,8 @@ TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameter
     }
     EXPECT_EQ(counts, (std::vector<std::size_t>{2, 2, 6}));
     const std::vector<std::string> boxes = BoxTexts();
-    for (const char* expected :
-         {"请为设备重新上电，重新上完电后再点我！", "等待下位机初始化结束", "下载参数完成！"}) {
+    for (const char* expected : {"请为设备重新上电，重新上完电后再点我！", "等待下位机初始化结束",
+                                 "下载参数完成！", "全部写入成功"}) {
         EXPECT_NE(std::find(boxes.begin(), boxes.end(), expected), boxes.end()) << expected;
     }
 }
