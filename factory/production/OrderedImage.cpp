@@ -22,8 +22,12 @@ FetchedImage FetchOrderedImage(const app::AppSettings& settings, const std::stri
     auto fetched = opened.service->GetUpgradeImage(name);
     if (fetched.Failed()) return {std::nullopt, fetched.error};
     std::optional<Bytes>& image = fetched.value;
-    if (!image || image->empty() || image->size() > kLargestOrderedImage) return {};
+    if (!image || !IsDownloadableImage(*image)) return {};
     return {std::move(image), {}};
+}
+
+bool IsDownloadableImage(const Bytes& image) {
+    return !image.empty() && image.size() <= kLargestOrderedImage;
 }
 
 bool IsPlainFileStem(std::string_view version) {

@@ -19,9 +19,12 @@ struct FetchedImage {
     std::string storeError;      // why the store could not answer; empty when it did
 };
 
-// The image named `name` from the factory database the settings name. An empty image or
-// one longer than kLargestOrderedImage counts as missing: it cannot be downloaded.
+// The image named `name` from the factory database the settings name. An image that is not
+// downloadable counts as missing.
 FetchedImage FetchOrderedImage(const app::AppSettings& settings, const std::string& name);
+
+// Neither empty nor longer than kLargestOrderedImage.
+bool IsDownloadableImage(const Bytes& image);
 
 // True when `version` can name a file in the current directory and nothing else: letters,
 // digits, '.', '-' and '_' only, not starting with '.'. So "2.1" names 2.1.bin, while
