@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/LoopbackAliases.h"
 
 namespace sim {
 namespace {
@@ -49,7 +50,11 @@ Meter::Meter(const Module& module, std::uint32_t address) : module_(module), add
 }
 
 std::unique_ptr<Meter> Meter::OnFreeLoopback(const Module& module) {
-    for (std::uint8_t host = 2; host < 255; ++host) {
+    // Where only 127.0.0.1 can be had, meters of tests running side by side take turns.
+    const bool aliases = platform::LoopbackAliasesWork();
+    const std::uint8_t first = aliases ? 2 : 1;
+    const std::uint8_t last = aliases ? 254 : 1;
+    for (std::uint8_t host = first; host <= last; ++host) {
         try {
             return std::make_unique<Meter>(module, platform::Ipv4(127, 0, 0, host));
         } catch (const std::system_error&) {

@@ -46,7 +46,8 @@ class Meter {
     // socket can be had or that address and port are taken. The module must outlive the meter.
     Meter(const Module& module, std::uint32_t address);
     // On the first free loopback address from 127.0.0.2 on, so that meters of tests running side
-    // by side do not meet. Throws std::system_error when none is free.
+    // by side do not meet; on 127.0.0.1 where the system cannot bind the others (Wine). Throws
+    // std::system_error when none is free.
     static std::unique_ptr<Meter> OnFreeLoopback(const Module& module);
     // Stops being served by a host; answers still delayed are dropped.
     ~Meter();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "factory/service/OpenFactoryService.h"
-#include "factory/sqlite/SqliteFactoryStore.h"
 #include "platform/CodePage936.h"
 #include "platform/File.h"
 #include "platform/Utf8.h"
@@ -15,8 +14,9 @@ constexpr std::size_t kFileLimit = 64 * 1024 * 1024;
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 constexpr const char* kHelp =
-    "raz6100-factorydb [--db PATH] COMMAND ...\n\n"
-    "Administration of the factory database of the RAZ6100SET tool (SQLite file).\n\n"
+    "raz6100-factorydb [--db PATH|URI] COMMAND ...\n\n"
+    "Administration of the factory database of the RAZ6100SET tool: a SQLite file, or a\n"
+    "PostgreSQL server shared by a production line.\n\n"
     "Commands:\n"
     "  init                          create the tables that are missing\n"
     "  add-image NAME FILE           add the upgrade image NAME from FILE, or replace it\n"
@@ -26,6 +26,7 @@ constexpr const char* kHelp =
     "  export DEVICE                 print the device's uploaded record as UTF-8 text\n\n"
     "Options:\n"
     "  --db PATH   the database file (default: factory.db beside this program)\n"
+    "  --db URI    the PostgreSQL server, postgresql://USER:PASSWORD@HOST:PORT/DATABASE\n"
     "  --help      show this text\n\n"
     "Exit codes: 0 done, 1 the store failed or nothing was found, 2 a bad command line.\n";
 
@@ -122,7 +123,7 @@ class Commands {
 
 int RunFactoryDbTool(const std::vector<std::string_view>& arguments,
                      std::string_view programDirectory, std::ostream& out, std::ostream& err) {
-    std::string database = std::string(programDirectory) + "/" + kDefaultFactoryDbName;
+    std::string database;
     std::size_t i = 0;
     for (; i < arguments.size() && arguments[i].starts_with("--"); ++i) {
         if (arguments[i] == "--help") {
@@ -140,12 +141,12 @@ int RunFactoryDbTool(const std::vector<std::string_view>& arguments,
         err << "raz6100-factorydb: no command (see --help)\n";
         return kAdminUsage;
     }
-    if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
-        err << "raz6100-factorydb: PostgreSQL factory databases are not supported by this build\n";
+    const OpenedStore opened = OpenFactoryStore(database, std::string(programDirectory));
+    if (!opened.store) {
+        err << "raz6100-factorydb: " << opened.error << "\n";
         return kAdminFailed;
     }
-    SqliteFactoryStore store(database);
-    return Commands(store, out, err)
+    return Commands(*opened.store, out, err)
         .Run(std::vector<std::string_view>(arguments.begin() + static_cast<long>(i),
                                            arguments.end()));
 }

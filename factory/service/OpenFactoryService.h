@@ -15,9 +15,21 @@ struct OpenedService {
     std::string error;
 };
 
-// The store at `location`: a SQLite file path (UTF-8), or kDefaultFactoryDbName in
-// `programDirectory` when empty. Opening touches nothing; each call of the service connects.
-// A "postgresql://" location is refused: this build has no PostgreSQL store.
+struct OpenedStore {
+    std::unique_ptr<FactoryStore> store;  // null when `error` says why
+    std::string error;
+};
+
+// True when `location` is a PostgreSQL connection URI ("postgresql://" or "postgres://").
+bool IsPostgresLocation(const std::string& location);
+
+// The store at `location`: a PostgreSQL server for a connection URI (handed to libpq as it
+// stands), else a SQLite file path (UTF-8), kDefaultFactoryDbName in `programDirectory` when
+// empty. Opening touches nothing; each call of the store connects. A kind of store this build
+// lacks is refused with the reason.
+OpenedStore OpenFactoryStore(const std::string& location, const std::string& programDirectory);
+
+// The same, for the tool's three operations.
 OpenedService OpenFactoryService(const std::string& location, const std::string& programDirectory);
 
 }  // namespace factory

@@ -2,13 +2,22 @@
 // The surroundings of the second communication layer under the virtual host: a main window
 // that exists, the timer service and the context the transports are made with.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "kit/Dialog.h"
 #include "kit/VirtualHost.h"
+#include "platform/LoopbackAliases.h"
 #include "platform/UdpSocket.h"
 #include "transport/Comm.h"
+
+// Two devices on one port, or a sender other than the device, need loopback addresses beyond
+// 127.0.0.1. Wine cannot bind those: there a test that needs them is skipped, saying why.
+#define RAZ_SKIP_WITHOUT_LOOPBACK_ALIASES() \
+    if (!platform::LoopbackAliasesWork())   \
+    GTEST_SKIP() << "this system binds datagram sockets on loopback only to 127.0.0.1 (Wine)"
 
 namespace commtest {
 

@@ -114,6 +114,7 @@ TEST_F(UdpTransportTest, NoReplyEndsInTheRequestersTimeoutAndALateReplyAnswersTh
 }
 
 TEST_F(UdpTransportTest, ADatagramFromAnotherAddressIsDroppedAndDoesNotCountAsArrival) {
+    RAZ_SKIP_WITHOUT_LOOPBACK_ALIASES();
     Device stranger(Ipv4(127, 0, 0, 2));
     ASSERT_TRUE(comm->Configure(device.Config()));
     comm->Send(true, Bytes{1}, 1000, &owner);

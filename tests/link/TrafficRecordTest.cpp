@@ -111,10 +111,12 @@ TEST_F(Record, TraceWritesEachLaterItemAsOneLine) {
         Add("COM9 9600", TrafficDirection::Received, 10001);
     }
     Add("COM9 9600", TrafficDirection::Sent, 10002);  // after: not written
-    std::ifstream file(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    std::filesystem::remove(path);
+    {
+        std::ifstream file(path);
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+    }
+    std::filesystem::remove(path);  // closed first: Windows keeps an open file
     const std::vector<TrafficEntry> items = record.Snapshot();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(lines,

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/TempPath.h"
+#ifdef RAZ_WITH_TEST_POSTGRES
+#include "tests/support/TestPostgres.h"
+#endif
 
 namespace {
 
@@ -38,20 +40,13 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-struct StoreKind {
-    std::string name;
-    // The store's location for a unit produced in `work`; empty: the kind is not available.
-    std::string (*location)(const std::filesystem::path& work);
-};
+enum class Store { Sqlite, Postgres };
 
-class PlantTest : public ::testing::TestWithParam<StoreKind> {};
+class PlantTest : public ::testing::TestWithParam<Store> {};
 
-TEST_P(PlantTest, OneUnitIsProducedAndItsRecordStored) {
-    const std::filesystem::path work = testsupport::TempPath("plant");
-    const std::string store = GetParam().location(work);
-    if (store.empty()) {
-        GTEST_SKIP() << "RAZ6100_TEST_POSTGRES is not set: no PostgreSQL server to produce against";
-    }
+// The unit's production against the store at `store`, then its record read back with the
+// administration program.
+void ProduceOneUnit(const std::filesystem::path& work, const std::string& store) {
     const Outcome plant = RunCommand(
         "timeout 600 bash " + Quoted(std::string(RAZ_SOURCE_DIR) + "/scripts/plant-unit") + " " +
         Quoted(RAZ_BIN_DIR) + " " + Quoted(work.string()) + " " + Quoted(store));
@@ -64,20 +59,30 @@ TEST_P(PlantTest, OneUnitIsProducedAndItsRecordStored) {
     EXPECT_EQ(records.exitCode, 0) << records.output;
     EXPECT_NE(records.output.find("DI防抖时间€37|"), std::string::npos) << records.output;
     EXPECT_NE(records.output.find("1路AQ通道20mA验证值€"), std::string::npos) << records.output;
+}
+
+TEST_P(PlantTest, OneUnitIsProducedAndItsRecordStored) {
+    const std::filesystem::path work = testsupport::TempPath("plant");
+    if (GetParam() == Store::Sqlite) {
+        ProduceOneUnit(work, (work / "factory.db").string());
+    } else {
+#ifdef RAZ_WITH_TEST_POSTGRES
+        const testsupport::PostgresTestDatabase database;
+        if (!database.uri()) {
+            if (testsupport::RunningInCi()) FAIL() << database.missing();
+            GTEST_SKIP() << database.missing();
+        }
+        ProduceOneUnit(work, *database.uri());
+#else
+        GTEST_SKIP() << "this build has no PostgreSQL client library";
+#endif
+    }
     std::filesystem::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, PlantTest,
-    ::testing::Values(StoreKind{"SQLite",
-                                [](const std::filesystem::path& work) {
-                                    return (work / "factory.db").string();
-                                }},
-                      StoreKind{"PostgreSQL",
-                                [](const std::filesystem::path&) {
-                                    const char* uri = std::getenv("RAZ6100_TEST_POSTGRES");
-                                    return std::string(uri != nullptr ? uri : "");
-                                }}),
-    [](const ::testing::TestParamInfo<StoreKind>& kind) { return kind.param.name; });
+INSTANTIATE_TEST_SUITE_P(Stores, PlantTest, ::testing::Values(Store::Sqlite, Store::Postgres),
+                         [](const ::testing::TestParamInfo<Store>& store) {
+                             return store.param == Store::Sqlite ? "SQLite" : "PostgreSQL";
+                         });
 
 }  // namespace

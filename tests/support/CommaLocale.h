@@ -13,7 +13,9 @@ class CommaLocale {
     CommaLocale() {
         const char* before = std::setlocale(LC_ALL, nullptr);
         before_ = before != nullptr ? before : "C";
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        // POSIX names first, then the names the Windows C runtime knows.
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de-DE",
+                                 "German_Germany.1252"}) {
             if (std::setlocale(LC_ALL, name) != nullptr && WritesComma()) {
                 name_ = name;
                 return;

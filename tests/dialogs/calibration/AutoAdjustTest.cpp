@@ -11,6 +11,7 @@
 #include "dialogs/calibration/AutoAdjustTables.h"
 #include "dialogs/calibration/CAutoAdjust.h"
 #include "sim/Meter.h"
+#include "tests/comm/CommFixture.h"
 #include "tests/sim/ReferenceCrc.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -104,6 +105,7 @@ class AutoAdjustTest : public apptest::MainWindowFixture {
         return colours;
     }
 
+    commtest::SocketsStarted sockets;  // before the meter's socket
     std::unique_ptr<sim::Meter> meter = sim::Meter::OnFreeLoopback(module);
 };
 

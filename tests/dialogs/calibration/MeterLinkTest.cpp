@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,19 @@ class Events final : public calibration::MeterLinkEvents {
     int timeouts = 0;
 };
 
+struct MeterFaultCase {
+    const char* what;
+    sim::MeterFaults faults;
+    std::int64_t replyAfterMs;  // -1: no reply taken, the link times out after 1000 ms
+    bool shown;
+};
+
 class MeterLinkTest : public ::testing::Test {
   protected:
     MeterLinkTest() {
         currentMeter->ServeOn(world.host);
-        voltageMeter->ServeOn(world.host);
         settings.mip = currentMeter->AddressText();
-        settings.vip = voltageMeter->AddressText();
+        settings.vip = settings.mip;  // one instrument, switched between current and voltage
         module.parameters().SetAqFlags(0x03);  // both outputs current, factory points
         module.parameters().SetAq0Zero(1250);
         module.parameters().SetAq0Full(3875);
@@ -68,16 +75,42 @@ class MeterLinkTest : public ::testing::Test {
         return events.readings.empty() ? std::array<std::string, 2>{} : events.readings.back();
     }
 
+    // One read at the current meter under each case's faults, followed for three seconds.
+    void ExpectReadsUnder(std::span<const MeterFaultCase> cases) {
+        for (const MeterFaultCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            events = Events();
+            currentMeter->faults() = c.faults;
+            link.ReadInputs(OutputType::Current);
+            world.host.RunPending();
+            if (c.replyAfterMs > 0) {
+                world.host.Advance(c.replyAfterMs - 1);
+                EXPECT_TRUE(events.readings.empty());
+                world.host.Advance(1);
+            }
+            EXPECT_EQ(!events.readings.empty(), c.shown);
+            EXPECT_EQ(events.information.empty(), !c.shown);
+            world.host.Advance(999 - std::max<std::int64_t>(c.replyAfterMs, 0));
+            EXPECT_EQ(events.timeouts, 0);
+            world.host.Advance(1);
+            EXPECT_EQ(events.timeouts, c.replyAfterMs < 0 ? 1 : 0);
+            world.host.Advance(2000);
+        }
+    }
+
     commtest::CommWorld world;
     sim::Module module{sim::Model::RAZ6100, 1};
     std::unique_ptr<sim::Meter> currentMeter = sim::Meter::OnFreeLoopback(module);
-    std::unique_ptr<sim::Meter> voltageMeter = sim::Meter::OnFreeLoopback(module);
     app::AppSettings settings;
     Events events;
     calibration::CMeterLink link{world.context, settings, events};
 };
 
 TEST_F(MeterLinkTest, BothPacketsGoOutByteForByteToTheirDevices) {
+    RAZ_SKIP_WITHOUT_LOOPBACK_ALIASES();
+    const std::unique_ptr<sim::Meter> voltageMeter = sim::Meter::OnFreeLoopback(module);
+    voltageMeter->ServeOn(world.host);
+    settings.vip = voltageMeter->AddressText();
     link.SetMeasuringMode(calibration::kMeasureCurrent);
     link.SwitchMeasuringMode();  // always at vip
     world.host.RunPending();
@@ -104,8 +137,7 @@ TEST_F(MeterLinkTest, BothPacketsGoOutByteForByteToTheirDevices) {
 }
 
 TEST_F(MeterLinkTest, ReadingsFollowTheModulesOutputsThroughTheUnitsError) {
-    settings.mip = settings.vip;  // one instrument, switched between current and voltage
-    DriveAq(5000, 5000);          // 20 mA each: the uncalibrated unit puts out 20.3 and 19.78 mA
+    DriveAq(5000, 5000);  // 20 mA each: the uncalibrated unit puts out 20.3 and 19.78 mA
     EXPECT_EQ(ReadCurrent(), (std::array<std::string, 2>{"20.300", "19.780"}));
     DriveAq(3000, 0);  // AQ0 changed to 12 mA, AQ1 to 0
     EXPECT_EQ(ReadCurrent(), (std::array<std::string, 2>{"12.200", "0.000"}));
@@ -129,38 +161,20 @@ TEST_F(MeterLinkTest, ReadingsFollowTheModulesOutputsThroughTheUnitsError) {
 }
 
 TEST_F(MeterLinkTest, MeterFaults) {
-    const struct {
-        const char* what;
-        sim::MeterFaults faults;
-        std::int64_t replyAfterMs;  // -1: no reply taken, the link times out after 1000 ms
-        bool shown;
-    } cases[] = {
+    const MeterFaultCase cases[] = {
         {"silent", {true, false, false, 0}, -1, false},
-        {"from a foreign address", {false, true, false, 0}, -1, false},
         // Not shown, but the request is complete: no time-out follows.
         {"wrong first byte", {false, false, true, 0}, 0, false},
         {"late", {false, false, false, 300}, 300, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        events = Events();
-        currentMeter->faults() = c.faults;
-        link.ReadInputs(OutputType::Current);
-        world.host.RunPending();
-        if (c.replyAfterMs > 0) {
-            world.host.Advance(c.replyAfterMs - 1);
-            EXPECT_TRUE(events.readings.empty());
-            world.host.Advance(1);
-        }
-        EXPECT_EQ(!events.readings.empty(), c.shown);
-        EXPECT_EQ(events.information.empty(), !c.shown);
-        world.host.Advance(999 - std::max<std::int64_t>(c.replyAfterMs, 0));
-        EXPECT_EQ(events.timeouts, 0);
-        world.host.Advance(1);
-        EXPECT_EQ(events.timeouts, c.replyAfterMs < 0 ? 1 : 0);
-        world.host.Advance(2000);
-    }
+    ExpectReadsUnder(cases);
     EXPECT_EQ(link.LastReply().size(), 16U);
+}
+
+TEST_F(MeterLinkTest, AnAnswerFromAForeignAddressIsNotTaken) {
+    RAZ_SKIP_WITHOUT_LOOPBACK_ALIASES();
+    const MeterFaultCase foreign{"from a foreign address", {false, true, false, 0}, -1, false};
+    ExpectReadsUnder({&foreign, 1});
 }
 
 TEST(MeterProtocolTest, ReadingsAndRepliesAsTheDeviceSendsThem) {

@@ -1,4 +1,4 @@
-// raz6100-factorydb's commands against a SQLite file: what it stores is what the tool's
+// raz6100-factorydb's commands against either store: what it stores is what the tool's
 // interface fetches, and what the tool uploaded is what it lists and exports.
 
 #include <gtest/gtest.h>
@@ -10,80 +10,115 @@
 #include <vector>
 
 #include "factory/admin/FactoryDbTool.h"
-#include "factory/sqlite/SqliteFactoryStore.h"
+#include "factory/service/OpenFactoryService.h"
 #include "platform/CodePage936.h"
-#include "tests/support/TempPath.h"
+#include "tests/support/FreshStore.h"
 
 namespace {
 
-class FactoryDbToolTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        for (const auto& path : {database, input}) std::filesystem::remove(path);
-    }
+using testsupport::StoreKind;
 
-    int Run(std::vector<std::string> words) {
-        out.str({});
-        err.str({});
-        words.insert(words.begin(), {"--db", database.string()});
-        const std::vector<std::string_view> arguments(words.begin(), words.end());
-        return factory::RunFactoryDbTool(arguments, "/nonexistent", out, err);
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::string& location, std::vector<std::string> words) {
+    words.insert(words.begin(), {"--db", location});
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    std::ostringstream out, err;
+    const int exitCode = factory::RunFactoryDbTool(arguments, "/nonexistent", out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+class FactoryDbToolTest : public ::testing::TestWithParam<StoreKind> {
+  protected:
+    void SetUp() override {
+        if (!fresh.location()) {
+            if (testsupport::RunningInCi()) FAIL() << fresh.missing();
+            GTEST_SKIP() << fresh.missing();
+        }
+        const ToolRun init = Run({"init"});
+        ASSERT_EQ(init.exitCode, 0) << init.err;
+    }
+    void TearDown() override { std::filesystem::remove(input); }
+
+    ToolRun Run(std::vector<std::string> words) { return RunTool(*fresh.location(), words); }
+
+    std::unique_ptr<factory::FactoryStore> Store() {
+        return factory::OpenFactoryStore(*fresh.location(), "/nonexistent").store;
     }
 
     void WriteInput(const std::string& bytes) { std::ofstream(input, std::ios::binary) << bytes; }
 
-    std::filesystem::path database = testsupport::TempPath("admin.db");
+    testsupport::FreshStore fresh{GetParam()};
     std::filesystem::path input = testsupport::TempPath("admin-input.bin");
-    std::ostringstream out, err;
 };
 
-TEST_F(FactoryDbToolTest, AnAddedImageIsWhatTheToolFetches) {
+TEST_P(FactoryDbToolTest, AnAddedImageIsWhatTheToolFetches) {
     std::string image(800000, '\0');
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i % 251);
     WriteInput(image);
-    ASSERT_EQ(Run({"add-image", "RAZ6100_V5006.BIN", input.string()}), 0) << err.str();
-    const auto fetched =
-        factory::SqliteFactoryStore(database.string()).GetUpgradeImage("RAZ6100_V5006.BIN");
+    const ToolRun added = Run({"add-image", "RAZ6100_V5006.BIN", input.string()});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    const auto fetched = Store()->GetUpgradeImage("RAZ6100_V5006.BIN");
     ASSERT_TRUE(fetched.value.has_value()) << fetched.error;
     EXPECT_EQ(std::string(fetched.value->begin(), fetched.value->end()), image);
 }
 
-TEST_F(FactoryDbToolTest, FinalTuningTextsInEitherEncoding) {
+TEST_P(FactoryDbToolTest, FinalTuningTextsInEitherEncoding) {
     const std::string text = "软地址€5|\r\n1号串口波特率€9600|\r\n";
     for (const std::string& bytes : {text, platform::Utf8ToGbk(text)}) {
         WriteInput(bytes);
-        ASSERT_EQ(Run({"set-final-tuning", "9120250101", input.string()}), 0) << err.str();
-        EXPECT_EQ(factory::SqliteFactoryStore(database.string())
-                      .GetFinalTuningParameters("9120250101")
-                      .value,
-                  text);
+        const ToolRun set = Run({"set-final-tuning", "9120250101", input.string()});
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        EXPECT_EQ(Store()->GetFinalTuningParameters("9120250101").value, text);
     }
     WriteInput("\xFF\xFF");
-    EXPECT_EQ(Run({"set-final-tuning", "9120250101", input.string()}), 1);
+    EXPECT_EQ(Run({"set-final-tuning", "9120250101", input.string()}).exitCode, 1);
 }
 
-TEST_F(FactoryDbToolTest, UploadedRecordsAreListedAsCsvAndExportedAsUtf8) {
-    factory::SqliteFactoryStore store(database.string());
-    store.UploadParameters(
+TEST_P(FactoryDbToolTest, UploadedRecordsAreListedAsCsvAndExportedAsUtf8) {
+    Store()->UploadParameters(
         {"9120250101", "E\"1", "2026/01/05 08:00:00", "", platform::Utf8ToGbk("软地址€5|\r\n")});
-    ASSERT_EQ(Run({"records"}), 0) << err.str();
-    EXPECT_EQ(out.str(),
+    const ToolRun records = Run({"records"});
+    ASSERT_EQ(records.exitCode, 0) << records.err;
+    EXPECT_EQ(records.out,
               "device_number,upload_time,employee_number,station\n"
               "\"9120250101\",\"2026/01/05 08:00:00\",\"E\"\"1\",\"\"\n");
-    ASSERT_EQ(Run({"export", "9120250101"}), 0);
-    EXPECT_EQ(out.str(), "软地址€5|\r\n");
-    EXPECT_EQ(Run({"export", "9120250102"}), 1);
-    EXPECT_NE(err.str().find("9120250102"), std::string::npos);
+    const ToolRun exported = Run({"export", "9120250101"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "软地址€5|\r\n");
+    const ToolRun missing = Run({"export", "9120250102"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("9120250102"), std::string::npos);
 }
 
-TEST_F(FactoryDbToolTest, BadCommandLinesAndUnusableStores) {
-    EXPECT_EQ(Run({}), 2);
-    EXPECT_EQ(Run({"add-image", "only-a-name"}), 2);
-    EXPECT_EQ(Run({"--verbose", "records"}), 2);
-    EXPECT_EQ(Run({"add-image", "X", "/nonexistent/file"}), 1);
-    database = database.parent_path() / "no such directory" / "admin.db";
-    EXPECT_EQ(Run({"init"}), 1);
-    EXPECT_NE(err.str().find("SQLite"), std::string::npos) << err.str();
+INSTANTIATE_TEST_SUITE_P(Stores, FactoryDbToolTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const ::testing::TestParamInfo<StoreKind>& kind) {
+                             return testsupport::StoreKindName(kind.param);
+                         });
+
+TEST(FactoryDbToolCommandLineTest, BadCommandLinesAndUnusableStores) {
+    const std::string database = testsupport::TempPath("admin.db").string();
+    EXPECT_EQ(RunTool(database, {}).exitCode, 2);
+    EXPECT_EQ(RunTool(database, {"add-image", "only-a-name"}).exitCode, 2);
+    EXPECT_EQ(RunTool(database, {"--verbose", "records"}).exitCode, 2);
+    EXPECT_EQ(RunTool(database, {"add-image", "X", "/nonexistent/file"}).exitCode, 1);
+
+    const ToolRun noDirectory =
+        RunTool(testsupport::TempPath("no such directory") / "admin.db", {"init"});
+    EXPECT_EQ(noDirectory.exitCode, 1);
+    EXPECT_NE(noDirectory.err.find("SQLite"), std::string::npos) << noDirectory.err;
+
+    const ToolRun noServer = RunTool("postgresql://raz:s3cret@127.0.0.1:1/factory", {"init"});
+    EXPECT_EQ(noServer.exitCode, 1);
+    EXPECT_NE(noServer.err.find("postgresql://raz:***@127.0.0.1:1/factory"), std::string::npos)
+        << noServer.err;
+    EXPECT_EQ(noServer.err.find("s3cret"), std::string::npos) << noServer.err;
+    std::filesystem::remove(database);
 }
 
 }  // namespace

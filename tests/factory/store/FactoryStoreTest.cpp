@@ -1,46 +1,49 @@
 // The suite every factory store passes: uploads stored once, images and final-tuning texts
 // found or not found, records kept byte for byte, and a store that cannot be reached reported
-// as an error rather than as "not found".
+// as an error rather than as "not found". Each store is found through the opener, as the tool
+// finds it.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "factory/sqlite/SqliteFactoryStore.h"
-#include "tests/support/TempPath.h"
+#include "factory/service/OpenFactoryService.h"
+#include "tests/support/FreshStore.h"
 
 namespace {
 
 using factory::Bytes;
 using factory::FactoryStore;
 using factory::UploadOutcome;
+using testsupport::StoreKind;
 
-struct StoreKind {
-    std::string name;
-    // A store with nothing in it, and one that cannot be reached.
-    std::function<std::unique_ptr<FactoryStore>()> make;
-    std::function<std::unique_ptr<FactoryStore>()> makeUnreachable;
-};
-
-std::filesystem::path SqliteFile() {
-    return testsupport::TempPath("factory.db");
+std::unique_ptr<FactoryStore> Open(const std::string& location) {
+    factory::OpenedStore opened = factory::OpenFactoryStore(location, "/nonexistent");
+    EXPECT_TRUE(opened.store) << opened.error;
+    return std::move(opened.store);
 }
 
 class FactoryStoreTest : public ::testing::TestWithParam<StoreKind> {
   protected:
-    void SetUp() override { store = GetParam().make(); }
-    void TearDown() override { std::filesystem::remove(SqliteFile()); }
+    void SetUp() override {
+        if (!fresh.location()) {
+            if (testsupport::RunningInCi()) FAIL() << fresh.missing();
+            GTEST_SKIP() << fresh.missing();
+        }
+        store = Open(*fresh.location());
+        ASSERT_TRUE(store);
+        const auto initialised = store->Initialise();
+        ASSERT_FALSE(initialised.Failed()) << initialised.error;
+    }
 
     factory::ParameterUpload Upload(const std::string& device, const std::string& record) {
         return {device, "E001", "2026/01/05 08:00:00", "station-1", record};
     }
 
+    testsupport::FreshStore fresh{GetParam()};
     std::unique_ptr<FactoryStore> store;
 };
-
 TEST_P(FactoryStoreTest, ARecordIsStoredOnceAndASecondUploadStoresNothing) {
     const auto first = store->UploadParameters(Upload("9120250101", "first"));
     ASSERT_FALSE(first.Failed()) << first.error;
@@ -106,22 +109,20 @@ TEST_P(FactoryStoreTest, FinalTuningTextsArePresentOrMissing) {
 }
 
 TEST_P(FactoryStoreTest, AStoreThatCannotBeReachedIsAnErrorNotAnAbsence) {
-    const std::unique_ptr<FactoryStore> unreachable = GetParam().makeUnreachable();
+    const std::unique_ptr<FactoryStore> unreachable = Open(fresh.Unreachable());
+    ASSERT_TRUE(unreachable);
     EXPECT_TRUE(unreachable->GetUpgradeImage("x").Failed());
-    EXPECT_TRUE(unreachable->GetFinalTuningParameters("x").Failed());
     EXPECT_TRUE(unreachable->UploadParameters(Upload("x", "y")).Failed());
-    EXPECT_FALSE(unreachable->GetFinalTuningParameters("x").error.empty());
+    const auto tuning = unreachable->GetFinalTuningParameters("x");
+    EXPECT_TRUE(tuning.Failed());
+    EXPECT_FALSE(tuning.value.has_value());
+    EXPECT_EQ(tuning.error.find("s3cret"), std::string::npos) << tuning.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, FactoryStoreTest,
-    ::testing::Values(StoreKind{
-        "SQLite",
-        [] { return std::make_unique<factory::SqliteFactoryStore>(SqliteFile().string()); },
-        [] {
-            return std::make_unique<factory::SqliteFactoryStore>(
-                (SqliteFile().parent_path() / "no such directory" / "factory.db").string());
-        }}),
-    [](const ::testing::TestParamInfo<StoreKind>& kind) { return kind.param.name; });
+INSTANTIATE_TEST_SUITE_P(Stores, FactoryStoreTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const ::testing::TestParamInfo<StoreKind>& kind) {
+                             return testsupport::StoreKindName(kind.param);
+                         });
 
 }  // namespace

@@ -1,29 +1,36 @@
-// "上传参数" against the embedded SQLite store: the record with its header and upload names
-// lands in the database once, only for the department the settings allow.
+// "上传参数" against either store the settings name (a SQLite file, a PostgreSQL server): the
+// record with its header and upload names lands in the database once, only for the department
+// the settings allow.
 
 #include <string>
 #include <vector>
 
 #include "ProjectFixture.h"
-#include "factory/sqlite/SqliteFactoryStore.h"
+#include "factory/service/OpenFactoryService.h"
 #include "platform/CodePage936.h"
+#include "tests/support/FreshStore.h"
 
 namespace {
 
 namespace id = app::id;
+using testsupport::StoreKind;
 
-class UploadTest : public projecttest::ProjectFixture {
+class UploadTest : public projecttest::ProjectFixture,
+                   public ::testing::WithParamInterface<StoreKind> {
   protected:
     void SetUp() override {
-        settings.factoryDb = database.string();
+        if (!fresh.location()) {
+            if (testsupport::RunningInCi()) FAIL() << fresh.missing();
+            GTEST_SKIP() << fresh.missing();
+        }
+        // A line's server gets its tables from the administrator, not from the stations.
+        const auto initialised = Store()->Initialise();
+        ASSERT_FALSE(initialised.Failed()) << initialised.error;
+        settings.factoryDb = *fresh.location();
         settings.uploadDepartment = 12;
         // Bytes 5 to 17 of the command line are the employee number.
         order.orderText = "~1234E202600100001|部门编号€12";
         StartFactoryEdition();
-    }
-    void TearDown() override {
-        ProjectFixture::TearDown();
-        std::filesystem::remove(database);
     }
 
     void Upload() {
@@ -32,16 +39,20 @@ class UploadTest : public projecttest::ProjectFixture {
         host.Advance(3000);
     }
 
+    std::unique_ptr<factory::FactoryStore> Store() {
+        return factory::OpenFactoryStore(*fresh.location(), "/nonexistent").store;
+    }
+
     std::vector<factory::StoredRecord> Stored() {
-        const auto records = factory::SqliteFactoryStore(database.string()).Records();
+        const auto records = Store()->Records();
         EXPECT_FALSE(records.Failed()) << records.error;
         return records.value;
     }
 
-    std::filesystem::path database = testsupport::TempPath("upload.db");
+    testsupport::FreshStore fresh{GetParam()};
 };
 
-TEST_F(UploadTest, TheRecordIsStoredOnceForTheAllowedDepartment) {
+TEST_P(UploadTest, TheRecordIsStoredOnceForTheAllowedDepartment) {
     Upload();
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"\"设备序号\" 错误，是否继续保存？", "上传参数成功!"}));
@@ -71,7 +82,7 @@ TEST_F(UploadTest, TheRecordIsStoredOnceForTheAllowedDepartment) {
     EXPECT_EQ(Stored().size(), 1U);
 }
 
-TEST_F(UploadTest, OtherDepartmentsMayNotUpload) {
+TEST_P(UploadTest, OtherDepartmentsMayNotUpload) {
     for (const std::optional<int> allowed : {std::optional<int>(13), std::optional<int>()}) {
         settings.uploadDepartment = allowed;
         Upload();
@@ -81,11 +92,20 @@ TEST_F(UploadTest, OtherDepartmentsMayNotUpload) {
     EXPECT_TRUE(Stored().empty());
 }
 
-TEST_F(UploadTest, AStoreThatCannotBeUsedIsReported) {
-    settings.factoryDb = (database.parent_path() / "no such directory" / "x.db").string();
+TEST_P(UploadTest, AStoreThatCannotBeUsedIsReported) {
+    settings.factoryDb = fresh.Unreachable();
     Upload();
-    EXPECT_TRUE(BoxTexts().back().starts_with("上传参数失败，无法使用工厂数据库：SQLite"))
-        << BoxTexts().back();
+    const std::string box = BoxTexts().back();
+    EXPECT_TRUE(box.starts_with("上传参数失败，无法使用工厂数据库：" +
+                                testsupport::StoreKindName(GetParam())))
+        << box;
+    EXPECT_EQ(box.find("s3cret"), std::string::npos) << box;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, UploadTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const ::testing::TestParamInfo<StoreKind>& kind) {
+                             return testsupport::StoreKindName(kind.param);
+                         });
 
 }  // namespace
