@@ -3,6 +3,7 @@
 #include "app/MainWindowIds.h"
 #include "factory/production/ParameterDownloads.h"
 #include "factory/production/UpgradeDecision.h"
+#include "module/maintenance/CommandSupport.h"
 #include "upgrade/WorkflowSteps.h"
 
 namespace factory {
@@ -25,7 +26,14 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
     // fields. Downloads that overlap therefore undo each other: the final tuning starts once
     // the restored block has been read, the order once the final tuning's write-all sequence
     // has ended (at once when the device has no final-tuning text).
-    hooks.restoredInWorkflow = [this] { step_ = Pending::FinalTuning; };
+    hooks.restoredInWorkflow = [this] {
+        step_ = Pending::FinalTuning;
+        // The restore's own read is dropped as a duplicate when an equal read was in flight as
+        // the restore was queued; asked for again, it is dropped unless it is missing.
+        if (const auto& module = context_.link.currentModule) {
+            module::QueueParameterRead(context_, module->address);
+        }
+    };
     hooks.parameterBlock = [this, showBlock = std::move(hooks.parameterBlock)] {
         if (showBlock) showBlock();
         if (step_ != Pending::FinalTuning) return;

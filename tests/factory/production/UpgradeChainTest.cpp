@@ -67,4 +67,26 @@ TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameter
     }
 }
 
+// The restore queued while an equal parameter read still waits: the queue drops the restore's
+// own read, yet the final downloads, which wait for the restored block, still come.
+TEST_F(UpgradeChainTest, TheFinalDownloadsComeWhenTheRestoresReadWasMergedWithAnEarlierOne) {
+    StoreFinalTuning(
+        "90202506181234",
+        "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
+        "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
+        "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n");
+    StartWithOrder(OrderText("V5006", "2.1", "DI防抖时间€37"));
+    ASSERT_TRUE(window->UserClick(app::id::kReadParameters));
+    settings.workflowState = 5;
+    window->engine().hooks().restoreDefaults();
+    host.Advance(20000);
+
+    const std::vector<std::string> boxes = BoxTexts();
+    for (const char* expected : {"全部写入成功", "下载参数完成！"}) {
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), expected), boxes.end()) << expected;
+    }
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(module.parameters().diDebounce(), 37);
+}
+
 }  // namespace
