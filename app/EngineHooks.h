@@ -33,6 +33,11 @@ struct EngineHooks {
     // The parameter write of the parameter panel (the block is written, then read back), for
     // the calibration dialog's type selection.
     std::function<void()> writeParameters;
+    // The write-all sequence of the parameter block ("全部写入"); `transferFields` false starts
+    // it from the fields as they are (the final-tuning download has set them).
+    std::function<void(bool transferFields)> startWriteAll;
+    // The write-all sequence has written everything and read the block back.
+    std::function<void()> writeAllDone;
 
     // Steps of the production workflow that timer 10 runs after a download (the upgrade
     // serves the timer): in state 4 the boot image at `path`, in state 3 the ordered user

@@ -3,6 +3,7 @@
 #include "dialogs/ramtest/RamTestFeature.h"
 #include "dialogs/slave/SlaveConfigFeature.h"
 #include "dialogs/zigbee/ZigbeeFeature.h"
+#include "factory/production/ProductionFeature.h"
 #include "module/io/IoPanel.h"
 #include "module/maintenance/MaintenanceFeature.h"
 #include "module/parameters/ParameterBlockFeature.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures(MainContext& context) {
     features.push_back(std::make_unique<dialogs::RamTestFeature>(context));
     features.push_back(std::make_unique<calibration::AutoAdjustFeature>(context));
     features.push_back(std::make_unique<upgrade::UpgradeFeature>(context));
+    features.push_back(std::make_unique<factory::ProductionFeature>(context));
     return features;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/ModuleState.h"
@@ -44,6 +45,7 @@ struct LinkState {
     bool portGone = false;  // the device went away; timer 20 tries to open it again
     bool deviceVersionCheckPending = false;
     bool upgradeActive = false;
+    std::string bootVersionText;  // "major.minor" of the last boot-loader version answer
     int downloadProgress = 0;
 
     std::uint8_t LastSentFunction() const { return lastSentLength > 1 ? lastSent[1] : 0; }

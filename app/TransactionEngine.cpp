@@ -333,7 +333,8 @@ void TransactionEngine::BootLoaderAnswer() {
 }
 
 void TransactionEngine::ShowBootVersion(std::uint8_t version) {
-    window_.SetText(id::kBootVersion, "Boot version:  " + devlink::BootVersionText(version));
+    state_.bootVersionText = devlink::BootVersionText(version);
+    window_.SetText(id::kBootVersion, "Boot version:  " + state_.bootVersionText);
 }
 
 void TransactionEngine::AnswerBox(const char* text) {

@@ -167,6 +167,17 @@ std::string ParseLine(std::string_view line, Command& c) {
             if (!ms) return "the time limit must be milliseconds";
             c.number = *ms;
         }
+    } else if (verb == "wait-box") {
+        c.op = Op::WaitBox;
+        const std::optional<std::string> text = words.Next();
+        if (!text) return words.BadQuote() ? "unterminated quote" : "the \"text\" is missing";
+        c.text = *text;
+        c.number = kDefaultWaitUntilMs;
+        if (!words.AtEnd()) {
+            const std::optional<int> ms = Number(words.Next());
+            if (!ms) return "the time limit must be milliseconds";
+            c.number = *ms;
+        }
     } else if (verb == "answer" || verb == "close") {
         c.op = verb == "answer" ? Op::Answer : Op::Close;
         const std::optional<int> code = AnswerCode(words.Next());

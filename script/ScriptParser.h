@@ -3,6 +3,8 @@
 //
 //   click ID | set ID TEXT | select ID N | select ID "TEXT" | wait MS
 //   wait-until ID "TEXT" [MS] | expect ID "TEXT" | print ID
+//   wait-box "TEXT" [MS] (until a message box holding TEXT has been shown: the first one
+//     after the box the previous wait-box found)
 //   answer ok|yes|no|cancel | file PATH | file cancel | close ok|cancel | quit
 //   print ID "LABEL" (prints LABEL: TEXT) | say TEXT (prints TEXT)
 //   print-item ID "NAME" (prints NAME=VALUE of the item NAME in property grid ID)
@@ -24,6 +26,7 @@ enum class Op {
     SelectText,
     Wait,
     WaitUntil,
+    WaitBox,
     Expect,
     Print,
     Answer,

@@ -48,7 +48,7 @@ ScriptRunner::ScriptRunner(kit::Host& host, kit::Answers& answers, kit::Dialog* 
       commands_(std::move(commands)),
       print_(std::move(print)),
       quitTool_(std::move(quitTool)) {
-    answers_.SetBoxListener([this](const kit::BoxRecord& box) { PrintBox(box); });
+    answers_.SetBoxListener([this](const kit::BoxRecord& box) { OnBox(box); });
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -123,6 +123,9 @@ bool ScriptRunner::Execute(const Command& c) {
             return false;
         case Op::WaitUntil:
             WaitUntil(c);
+            return false;
+        case Op::WaitBox:
+            WaitBox(c);
             return false;
         case Op::Say:
             print_(c.text);
@@ -233,6 +236,48 @@ void ScriptRunner::WaitUntil(const Command& c) {
             if (control == nullptr) return;
             Fail(c, "waited " + std::to_string(c.number) + " ms for \"" + c.text + "\", saw \"" +
                         ControlText(*control) + "\"");
+        },
+        static_cast<unsigned>(c.number));
+}
+
+void ScriptRunner::OnBox(const kit::BoxRecord& box) {
+    PrintBox(box);
+    boxTexts_.push_back(box.text);
+    if (awaitedBox_.empty() || *waitGeneration_ != awaitedBoxGeneration_) return;
+    if (!FindBox(awaitedBox_)) return;
+    awaitedBox_.clear();
+    StopWaiting();
+    PostStep();
+}
+
+// A box holding `text` shown since the one the last search found; the search then goes on
+// after it.
+bool ScriptRunner::FindBox(const std::string& text) {
+    for (std::size_t i = boxSearchFrom_; i < boxTexts_.size(); ++i) {
+        if (boxTexts_[i].find(text) == std::string::npos) continue;
+        boxSearchFrom_ = i + 1;
+        return true;
+    }
+    return false;
+}
+
+void ScriptRunner::WaitBox(const Command& c) {
+    if (FindBox(c.text)) {
+        PostStep();
+        return;
+    }
+    awaitedBox_ = c.text;
+    awaitedBoxGeneration_ = ++*waitGeneration_;
+    const std::weak_ptr<std::uint64_t> current = waitGeneration_;
+    const std::uint64_t generation = awaitedBoxGeneration_;
+    host_.Post(
+        nullptr,
+        [this, c, current, generation] {
+            const auto live = current.lock();
+            if (!live || *live != generation) return;
+            awaitedBox_.clear();
+            StopWaiting();
+            Fail(c, "waited " + std::to_string(c.number) + " ms for a box \"" + c.text + "\"");
         },
         static_cast<unsigned>(c.number));
 }

@@ -40,6 +40,9 @@ class ScriptRunner {
     void PostStep(unsigned delayMs = 0);
     bool Execute(const Command& c);
     void WaitUntil(const Command& c);
+    void WaitBox(const Command& c);
+    void OnBox(const kit::BoxRecord& box);
+    bool FindBox(const std::string& text);
     bool GridItem(const Command& c, kit::Dialog& window);
     bool CloseTopmost(const Command& c);
     void StopWaiting();
@@ -63,6 +66,12 @@ class ScriptRunner {
     // The wait in progress: watchers left on dialogs hold it weakly and do nothing once it has
     // moved on or the runner is gone, so that no dialog is touched after its window closed.
     std::shared_ptr<std::uint64_t> waitGeneration_ = std::make_shared<std::uint64_t>(0);
+    // Every message box's text in the order shown; wait-box searches from boxSearchFrom_ on.
+    std::vector<std::string> boxTexts_;
+    std::size_t boxSearchFrom_ = 0;
+    // The wait-box in progress, its text and generation; empty when none.
+    std::string awaitedBox_;
+    std::uint64_t awaitedBoxGeneration_ = 0;
 };
 
 }  // namespace script

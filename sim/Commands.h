@@ -84,5 +84,10 @@ Reply WriteControlBlock(ModuleState& state, std::span<const std::uint8_t> payloa
 Reply EnterDownload(ModuleState& state, std::span<const std::uint8_t> payload);   // 0x84
 Reply SetPacketCount(ModuleState& state, std::span<const std::uint8_t> payload);  // 0x85
 Reply StorePacket(ModuleState& state, std::span<const std::uint8_t> payload);     // 0x86
+// Switches the module off and on: a boot loader written since starts.
+void PowerCycle(ModuleState& state);
+// True while a written boot loader waits for the power cycle, which comes by itself once
+// DownloadState::powerCycleAfterMs have passed.
+bool PoweredDown(ModuleState& state);
 
 }  // namespace sim

@@ -62,9 +62,18 @@ void RunDownloadedImage(ModuleState& state) {
     download.received.clear();
     download.receiving = false;
     download.fastLine = false;
+    const bool writtenByIap = download.iapRunning;
+    download.iapRunning = false;
+    state.bootLoader = true;
     if (const auto boot = BootVersion(download.program)) {
-        state.bootLoaderVersion = *boot;
-        state.bootLoader = true;
+        if (!writtenByIap) return;  // the boot loader cannot overwrite itself
+        download.awaitingPowerCycle = true;
+        download.writtenBootVersion = *boot;
+        download.bootWrittenMs = state.nowMs;
+        return;
+    }
+    if (AfterMarker(download.program, kIapMarker, 0)) {
+        download.iapRunning = true;
         return;
     }
     state.bootLoader = false;
@@ -80,6 +89,29 @@ bool TakesPacket(const ModuleState& state, std::span<const std::uint8_t> payload
 }
 
 }  // namespace
+
+void PowerCycle(ModuleState& state) {
+    DownloadState& download = state.download;
+    download.receiving = false;
+    download.fastLine = false;
+    download.iapRunning = false;
+    if (download.awaitingPowerCycle) {
+        download.awaitingPowerCycle = false;
+        state.bootLoaderVersion = download.writtenBootVersion;
+        state.bootLoader = true;
+    }
+}
+
+bool PoweredDown(ModuleState& state) {
+    DownloadState& download = state.download;
+    if (!download.awaitingPowerCycle) return false;
+    if (download.powerCycleAfterMs >= 0 &&
+        state.nowMs - download.bootWrittenMs >= download.powerCycleAfterMs) {
+        PowerCycle(state);
+        return false;
+    }
+    return true;
+}
 
 // Either firmware takes it: a running user program hands over to the boot loader, which
 // then waits for the packet count. The old user program is gone from here on.

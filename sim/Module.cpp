@@ -22,6 +22,11 @@ Module::Module(Model model, std::uint8_t address) {
     state_.maintenance.savedParameters = state_.parameters;
 }
 
+void Module::PowerCycle() {
+    const std::lock_guard lock(lock_.mutex);
+    sim::PowerCycle(state_);
+}
+
 void Module::SetClock(const ClockState& time) {
     state_.nowMs = Now();
     SetClockReading(state_, time);
@@ -47,7 +52,7 @@ std::vector<std::uint8_t> Module::Handle(std::span<const std::uint8_t> request) 
     Log(request);
     state_.nowMs = Now();
     state_.answerDelayMs = 0;
-    if (StoppedByFault()) return {};
+    if (StoppedByFault() || PoweredDown(state_)) return {};
     std::vector<std::uint8_t> reply = Answer(request);
     if (reply.empty()) return reply;
     ++answeredCount_;

@@ -64,6 +64,9 @@ class Module {
     // High half major, low half minor.
     void SetBootLoaderVersion(std::uint8_t version) { state_.bootLoaderVersion = version; }
     std::uint8_t bootLoaderVersion() const { return state_.bootLoaderVersion; }
+    // Switches the module off and on again: a boot loader written since starts, with no user
+    // program; a download under way is lost.
+    void PowerCycle();
     // The register at 0x048C.
     void SetDeviceVersion(std::uint16_t version) { state_.deviceVersion = version; }
     std::uint16_t deviceVersion() const { return state_.deviceVersion; }

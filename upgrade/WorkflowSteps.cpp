@@ -5,11 +5,10 @@
 namespace upgrade {
 namespace {
 
-// Workflow states (AppSettings::workflowState) that a download ends in, and the one after.
-constexpr int kIapDownload = 4;
-constexpr int kBootImageDownload = 3;
-constexpr int kProgramDownload = 2;
-constexpr int kRestoringDefaults = 5;
+using workflow::kBootImageDownload;
+using workflow::kIapDownload;
+using workflow::kProgramDownload;
+using workflow::kRestoringDefaults;
 
 constexpr unsigned kStepDelayMs = 1000;
 
@@ -19,6 +18,11 @@ std::string BootImagePath(const app::OrderContext& order) {
 }
 
 }  // namespace
+
+void ShowWorkflowStep(app::MainContext& context, const std::string& text) {
+    context.fields.status = text;
+    context.window.SetText(app::id::kStatusLine, text);
+}
 
 void ContinueAfterDownload(app::MainContext& context) {
     switch (context.settings.workflowState) {
@@ -49,6 +53,7 @@ void RunWorkflowStep(app::MainContext& context) {
         case kProgramDownload:
             context.window.MessageBox("等待下位机初始化结束");
             context.settings.workflowState = kRestoringDefaults;
+            ShowWorkflowStep(context, "自动升级：恢复默认参数");
             if (hooks.restoreDefaults) hooks.restoreDefaults();
             break;
         default:

@@ -4,9 +4,24 @@
 // themselves belong to the upgrade decision and the maintenance commands, reached through the
 // engine's hooks; a step whose hook is empty does nothing.
 
+#include <string>
+
 #include "app/MainContext.h"
 
 namespace upgrade {
+
+// Workflow states (AppSettings::workflowState).
+namespace workflow {
+constexpr int kIdle = 0;
+constexpr int kProgramDownload = 2;
+constexpr int kBootImageDownload = 3;
+constexpr int kIapDownload = 4;
+constexpr int kRestoringDefaults = 5;
+constexpr int kFailed = 255;
+}  // namespace workflow
+
+// Puts the step the production workflow has reached in the status line.
+void ShowWorkflowStep(app::MainContext& context, const std::string& text);
 
 // After a download has ended: in workflow states 4 and 2 the workflow goes on a second later,
 // in state 3 also, after asking for the module to be powered up again; otherwise "升级完毕".

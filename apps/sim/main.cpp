@@ -56,7 +56,9 @@ int Serve(const simapp::SimOptions& options) {
                   << " is waiting; start the tool with RAZ6100_PORTS='COM" << options.comNumber
                   << "=" << terminal.SlavePath() << "'. Ctrl+C ends." << std::endl;
         sim::PtyServerOptions serverOptions;
+        // Paced, the line is emulated both ways: requests and answers take their time.
         serverOptions.pace = options.pace;
+        serverOptions.paceRequests = options.pace;
         sim::PtyServer(module, terminal, serverOptions, platform::StopSignalReceived).Run();
     } catch (const std::system_error& error) {
         std::cerr << "raz6100-sim: no pseudo-terminal: " << error.what() << std::endl;

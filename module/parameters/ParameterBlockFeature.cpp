@@ -35,6 +35,7 @@ ParameterBlockFeature::ParameterBlockFeature(app::MainContext& context)
     hooks.writeAllStep = [this] { sequences_.OnCalibrationAnswer(Reply()); };
     hooks.startReadBack = [this] { sequences_.StartReadBack(); };
     hooks.writeParameters = [this] { operations_.WriteParameters(); };
+    hooks.startWriteAll = [this](bool transferFields) { sequences_.StartWriteAll(transferFields); };
 }
 
 std::vector<app::CommandHandler> ParameterBlockFeature::Handlers() {

@@ -18,7 +18,7 @@ namespace module {
 class ParameterBlockFeature final : public app::Feature {
   public:
     // Takes the engine's parameter-block, device-version and write-all hooks and serves its
-    // startReadBack hook.
+    // startReadBack, writeParameters and startWriteAll hooks.
     explicit ParameterBlockFeature(app::MainContext& context);
     ParameterBlockFeature(const ParameterBlockFeature&) = delete;
     ParameterBlockFeature& operator=(const ParameterBlockFeature&) = delete;

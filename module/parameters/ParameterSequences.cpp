@@ -91,6 +91,7 @@ void ParameterSequences::OnParameterBlockShown() {
         case pending::kWriteAllDone:
             End();
             context_.window.MessageBox("全部写入成功");
+            if (const auto& done = context_.engine.hooks().writeAllDone) done();
             break;
         case pending::kReadBackVoltage:
             ReadBackCurrentPhase();

@@ -58,6 +58,25 @@ TEST_F(ScriptRunnerTest, PrintsEveryBoxAndGivesItTheScriptedAnswer) {
     EXPECT_EQ(output, std::vector<std::string>{"box: 打开串口失败！ (RAZ6100SET; OK) -> OK"});
 }
 
+// Each wait-box finds a box shown after the one the previous wait-box found, also one that
+// comes while it waits.
+TEST_F(ScriptRunnerTest, WaitBoxWaitsForTheNextBoxHoldingTheText) {
+    const std::string script =
+        "wait-until 1010 \"RAZ6100\" 2000\n"
+        "answer yes\n"
+        "click 1327\n"
+        "wait-box \"恢复默认参数成功\" 3000\n"
+        "say restored\n";
+    EXPECT_EQ(Run(script + "quit\n"), 0);
+    EXPECT_EQ(output, (std::vector<std::string>{
+                          "box: 是否确认要恢复默认参数？ (提示; Yes/No) -> Yes",
+                          "box: 恢复默认参数成功 (RAZ6100SET; OK) -> OK", "restored"}));
+    output.clear();
+    window.reset();
+    EXPECT_EQ(Run(script + "wait-box \"恢复默认参数成功\" 1000\nquit\n"), 1);
+    EXPECT_EQ(output.back(), "line 6: waited 1000 ms for a box \"恢复默认参数成功\"");
+}
+
 TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
     const struct {
         const char* script;

@@ -73,7 +73,8 @@ TEST(DownloadCommandsTest, TheImageMarkersSayWhatTheModuleRunsAfterwards) {
         std::uint8_t bootVersion;
     } cases[] = {
         {"RAZSIM-VERSION:V0917", false, 0x0917, 0x21},
-        {"RAZSIM-BOOT:3.4", true, 0x5006, 0x34},
+        {"RAZSIM-BOOT:3.4", true, 0x5006, 0x21},  // only the IAP program writes a boot loader
+        {"RAZSIM-IAP", true, 0x5006, 0x21},
         {"RAZSIM-VERSION:V50A7", false, 0x5006, 0x21},
         {"RAZSIM-BOOT:34", false, 0x5006, 0x21},
         {"no marker", false, 0x5006, 0x21},
@@ -88,6 +89,50 @@ TEST(DownloadCommandsTest, TheImageMarkersSayWhatTheModuleRunsAfterwards) {
         EXPECT_EQ(module.deviceVersion(), c.deviceVersion);
         EXPECT_EQ(module.bootLoaderVersion(), c.bootVersion);
     }
+}
+
+// One download of a single packet holding `text`, each frame answered.
+void DownloadOnePacket(sim::Module& module, const std::string& text) {
+    ASSERT_FALSE(module.Handle(kEnter).empty());
+    ASSERT_FALSE(module.Handle(CountFrame(0x01, 0x00)).empty());
+    ASSERT_FALSE(module.Handle(PacketFrame(Packet(text))).empty());
+}
+
+// The production chain: the IAP program writes a boot loader, which starts only after the
+// power has been switched off and on; then the boot loader takes the user program.
+TEST(DownloadCommandsTest, TheIapProgramWritesABootLoaderThatStartsAfterAPowerCycle) {
+    std::int64_t now = 0;
+    sim::Module module(sim::Model::RAZ6100, 1);
+    module.SetTimeSource([&now] { return now; });
+    module.download().powerCycleAfterMs = 500;
+    const Bytes bootVersionRead = WithCrc({0x00, 0x87});
+    const Bytes deviceVersionRead = WithCrc({0x01, 0x03, 0x04, 0x8C, 0x00, 0x01});
+
+    DownloadOnePacket(module, "RAZSIM-IAP");
+    EXPECT_EQ(module.Handle(bootVersionRead), WithCrc({0x01, 0x87, 0x21}));
+    now = 100;
+    DownloadOnePacket(module, "RAZSIM-BOOT:3.4");
+    now = 599;  // switched off: nothing answers, not even the identify poll
+    EXPECT_TRUE(module.Handle(bootVersionRead).empty());
+    EXPECT_TRUE(module.Handle(WithCrc({0x00, 0x11})).empty());
+    now = 600;  // the technician has switched it on again
+    EXPECT_EQ(module.Handle(WithCrc({0x00, 0x11})), (Bytes{0x01, 0x11, 0xFF, 0x34, 0x00}));
+    EXPECT_EQ(module.Handle(bootVersionRead), WithCrc({0x01, 0x87, 0x34}));
+    EXPECT_TRUE(module.Handle(deviceVersionRead).empty());  // no user program
+
+    DownloadOnePacket(module, "RAZSIM-VERSION:V5101");
+    EXPECT_EQ(module.Handle(deviceVersionRead), WithCrc({0x01, 0x03, 0x02, 0x51, 0x01}));
+    EXPECT_EQ(module.Handle(bootVersionRead), WithCrc({0x01, 0x87, 0x34}));
+}
+
+TEST(DownloadCommandsTest, APowerCycleCanBeLeftToTheTest) {
+    sim::Module module(sim::Model::RAZ6100, 1);
+    module.download().powerCycleAfterMs = -1;
+    DownloadOnePacket(module, "RAZSIM-IAP");
+    DownloadOnePacket(module, "RAZSIM-BOOT:2.2");
+    EXPECT_TRUE(module.Handle(WithCrc({0x00, 0x87})).empty());
+    module.PowerCycle();
+    EXPECT_EQ(module.Handle(WithCrc({0x00, 0x87})), WithCrc({0x01, 0x87, 0x22}));
 }
 
 TEST(DownloadCommandsTest, OnlyTheBootLoaderTakesCountAndPackets) {

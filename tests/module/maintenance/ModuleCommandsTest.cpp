@@ -98,10 +98,17 @@ TEST_F(MaintenanceTest, RestoreDefaultsAsksUnlessTheWorkflowRestores) {
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"是否确认要恢复默认参数？", "恢复默认参数成功"}));
 
+    // In the workflow nothing is asked; the answer brings the final downloads (their frames
+    // and boxes follow) instead of "恢复默认参数成功".
     settings.workflowState = 5;
-    EXPECT_EQ(WithoutPolls(Click(id::kRestoreDefaults, 1500)),
+    const std::vector<Bytes> sent = WithoutPolls(Click(id::kRestoreDefaults, 1500));
+    ASSERT_GE(sent.size(), 3U);
+    EXPECT_EQ(std::vector<Bytes>(sent.begin(), sent.begin() + 3),
               (std::vector<Bytes>{kRestoreDefaults, kParameterRead, kDeviceVersionRead}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    const std::vector<std::string> boxes = BoxTexts();
+    for (const char* notShown : {"是否确认要恢复默认参数？", "恢复默认参数成功"}) {
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), notShown), boxes.end()) << notShown;
+    }
     EXPECT_EQ(settings.workflowState, 0);
 }
 

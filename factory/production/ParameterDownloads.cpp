@@ -1,0 +1,78 @@
+#include "factory/production/ParameterDownloads.h"
+
+#include <optional>
+
+#include "factory/production/ProductionBoxes.h"
+#include "factory/service/OpenFactoryService.h"
+#include "factory/texts/ParameterApply.h"
+#include "factory/texts/ParameterReaders.h"
+#include "kit/Host.h"
+#include "link/Frames.h"
+#include "module/io/AqCalibration.h"
+#include "platform/ExecutableDir.h"
+#include "upgrade/WorkflowSteps.h"
+
+namespace factory {
+namespace {
+
+struct FinalTuning {
+    std::optional<std::string> text;
+    std::string storeError;
+};
+
+FinalTuning FetchFinalTuning(const app::AppSettings& settings, const std::string& deviceNumber) {
+    const OpenedService opened =
+        OpenFactoryService(settings.factoryDb, platform::ExecutableDirectory());
+    if (!opened.service) return {std::nullopt, opened.error};
+    auto fetched = opened.service->GetFinalTuningParameters(deviceNumber);
+    if (fetched.Failed()) return {std::nullopt, fetched.error};
+    return {std::move(fetched.value), {}};
+}
+
+void WriteAqPoints(app::MainContext& context) {
+    for (const int channel : {0, 1}) {
+        module::WriteCalibrationPoint(context, channel, devlink::kAqZeroValue);
+        module::WriteCalibrationPoint(context, channel, devlink::kAqFullValue);
+    }
+}
+
+}  // namespace
+
+void DownloadOrderParameters(app::MainContext& context) {
+    upgrade::ShowWorkflowStep(context, "下载订单参数");
+    const std::string& orderText = context.order.orderText;
+    DiagnosticBox(context, "解析订单参数:");
+    if (orderText.empty()) {
+        SwapMisplacedAqPoints(context.link.moduleState);
+    } else {
+        ParseLineList(context, orderText);
+    }
+    DiagnosticBox(context, "开始下载参数");
+    ParseItemList(context, orderText);
+    ShowAqPoints(context);
+    context.window.UpdateData(false);
+    WriteAqPoints(context);
+    if (const auto& write = context.engine.hooks().writeParameters) write();
+    context.window.MessageBox("下载参数完成！", "提示", kit::box::kOk | kit::box::kIconInformation);
+}
+
+bool DownloadFinalTuning(app::MainContext& context) {
+    const std::string device = context.fields.deviceNumber;
+    upgrade::ShowWorkflowStep(context, "下载终调参数 " + device);
+    DiagnosticBox(context, "要从KMB里获取设备终调参数,设备号:" + device);
+    const FinalTuning fetched = FetchFinalTuning(context.settings, device);
+    if (!fetched.text) {
+        NoticeBox(
+            context,
+            WithStoreError("该设备终调参数未找到,请与研发联系或手动下载终调参数,设备编号:" + device,
+                           fetched.storeError));
+        return false;
+    }
+    DiagnosticBox(context, "获得终调参数:\r\n" + *fetched.text);
+    DiagnosticBox(context, "开始下载参数");
+    ParseLineList(context, *fetched.text);
+    if (const auto& writeAll = context.engine.hooks().startWriteAll) writeAll(false);
+    return true;
+}
+
+}  // namespace factory

@@ -1,0 +1,80 @@
+#include "factory/production/ProductionFeature.h"
+
+#include "app/MainWindowIds.h"
+#include "factory/production/ParameterDownloads.h"
+#include "factory/production/UpgradeDecision.h"
+#include "module/maintenance/CommandSupport.h"
+#include "upgrade/WorkflowSteps.h"
+
+namespace factory {
+namespace {
+
+namespace workflow = upgrade::workflow;
+
+bool InDownloadStep(int state) {
+    return state == workflow::kIapDownload || state == workflow::kBootImageDownload ||
+           state == workflow::kProgramDownload;
+}
+
+}  // namespace
+
+ProductionFeature::ProductionFeature(app::MainContext& context) : context_(context) {
+    app::EngineHooks& hooks = context_.engine.hooks();
+    hooks.startFileDownload = [this](const std::string& path) { OnBootImageStep(path); };
+    hooks.downloadOrderedImage = [this] { DownloadOrderedImage(context_); };
+    // Each write reads the block back, and each answer puts the module's values into the
+    // fields. Downloads that overlap therefore undo each other: the final tuning starts once
+    // the restored block has been read, the order once the final tuning's write-all sequence
+    // has ended (at once when the device has no final-tuning text).
+    hooks.restoredInWorkflow = [this] {
+        step_ = Pending::FinalTuning;
+        // The restore's own read is dropped as a duplicate when an equal read was in flight as
+        // the restore was queued; asked for again, it is dropped unless it is missing.
+        if (const auto& module = context_.link.currentModule) {
+            module::QueueParameterRead(context_, module->address);
+        }
+    };
+    hooks.parameterBlock = [this, showBlock = std::move(hooks.parameterBlock)] {
+        if (showBlock) showBlock();
+        if (step_ != Pending::FinalTuning) return;
+        step_ = Pending::Order;
+        if (!DownloadFinalTuning(context_)) OnWriteAllDone();
+    };
+    hooks.writeAllDone = [this] { OnWriteAllDone(); };
+    hooks.downloadFailed = [this] { OnDownloadFailed(); };
+}
+
+std::vector<app::CommandHandler> ProductionFeature::Handlers() {
+    return {
+        {kit::Notify::Command, app::id::kDownloadOrder, [this] { OnDownloadOrder(); }},
+        {kit::Notify::Command, app::id::kDownloadFinalTuning,
+         [this] { DownloadFinalTuning(context_); }},
+    };
+}
+
+void ProductionFeature::OnWriteAllDone() {
+    if (step_ != Pending::Order) return;
+    step_ = Pending::Nothing;
+    DownloadOrderParameters(context_);
+}
+
+void ProductionFeature::OnDownloadOrder() {
+    step_ = Pending::Nothing;
+    if (CheckImageVersion(context_)) DownloadOrderParameters(context_);
+}
+
+void ProductionFeature::OnBootImageStep(const std::string& path) {
+    upgrade::ShowWorkflowStep(context_, "自动升级：下载Boot程序 " + path);
+    context_.settings.workflowState =
+        StartFileDownload(context_, path) ? workflow::kBootImageDownload : workflow::kFailed;
+}
+
+// A download of the chain that fails leaves the module somewhere on the way: the chain ends
+// there, so that no later download continues it unasked.
+void ProductionFeature::OnDownloadFailed() {
+    if (!InDownloadStep(context_.settings.workflowState)) return;
+    context_.settings.workflowState = workflow::kFailed;
+    upgrade::ShowWorkflowStep(context_, "自动升级已停止：下载失败，请检查模块后重新下载订单参数");
+}
+
+}  // namespace factory

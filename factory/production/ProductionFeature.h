@@ -1,0 +1,36 @@
+#pragma once
+// The production buttons 1390 "下载订单参数" and 1391 "下载终调参数", and the steps of the
+// production chain the transaction engine and the upgrade's timer 10 hand over: the boot
+// image and the ordered user program, the final downloads once the module has answered the
+// restore of its defaults and its restored parameters have been read, and the end of the
+// chain when a download fails.
+
+#include <vector>
+
+#include "app/Feature.h"
+#include "app/MainContext.h"
+
+namespace factory {
+
+class ProductionFeature final : public app::Feature {
+  public:
+    // Serves the engine's startFileDownload, downloadOrderedImage, restoredInWorkflow and
+    // downloadFailed hooks and follows its parameterBlock and writeAllDone hooks, so it must
+    // be made after the parameter block's feature; `context` must outlive this object.
+    explicit ProductionFeature(app::MainContext& context);
+
+    std::vector<app::CommandHandler> Handlers() override;
+
+  private:
+    void OnDownloadOrder();
+    void OnBootImageStep(const std::string& path);
+    void OnDownloadFailed();
+    void OnWriteAllDone();
+
+    app::MainContext& context_;
+    // The final downloads after the restore in the workflow: what waits for its turn.
+    enum class Pending { Nothing, FinalTuning, Order };
+    Pending step_ = Pending::Nothing;
+};
+
+}  // namespace factory

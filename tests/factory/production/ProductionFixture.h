@@ -1,0 +1,83 @@
+#pragma once
+// The factory edition's main window with a simulated module on the virtual host, an SQLite
+// factory store and the chain's image files in a directory of the test's own, which is the
+// current directory while the test runs.
+
+#include <filesystem>
+#include <string>
+
+#include "factory/sqlite/SqliteFactoryStore.h"
+#include "tests/upgrade/UpgradeFixture.h"
+
+namespace productiontest {
+
+using upgradetest::Bytes;
+using upgradetest::ImageBytes;
+
+constexpr const char* kImageName = "RAZ6100_V5101.bin";
+
+class ProductionFixture : public upgradetest::UpgradeFixture {
+  protected:
+    void SetUp() override {
+        UpgradeFixture::SetUp();
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(directory);
+        settings.factoryDb = (directory / "factory.db").string();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousDirectory);
+        UpgradeFixture::TearDown();
+    }
+
+    // The order text naming the image, its version and the boot version; empty values are
+    // left out, as the order text would skip them.
+    static std::string OrderText(const std::string& imageVersion, const std::string& bootVersion,
+                                 const std::string& more = {}) {
+        std::string text = std::string("~Bin文件名称€") + kImageName;
+        if (!imageVersion.empty()) text += "|Bin版本号€" + imageVersion;
+        if (!bootVersion.empty()) text += "|Boot版本号€" + bootVersion;
+        return more.empty() ? text : text + "|" + more;
+    }
+
+    factory::SqliteFactoryStore Store() const {
+        return factory::SqliteFactoryStore(settings.factoryDb);
+    }
+
+    void StoreImage(const Bytes& image) {
+        const auto put = Store().PutUpgradeImage(kImageName, image);
+        ASSERT_FALSE(put.Failed()) << put.error;
+    }
+
+    void StoreFinalTuning(const std::string& device, const std::string& text) {
+        const auto set = Store().SetFinalTuning(device, text);
+        ASSERT_FALSE(set.Failed()) << set.error;
+    }
+
+    // The module's program and boot loader before the chain: V5006 and 2.1.
+    void StartWithOrder(const std::string& orderText) {
+        order.orderText = orderText;
+        StartAndSettle();
+        host.answers().ClearLog();
+    }
+
+    void PressDownloadOrder() { ASSERT_TRUE(window->UserClick(app::id::kDownloadOrder)); }
+
+    // Runs until no download is under way and no workflow step is waiting, at most `limitMs`.
+    void RunChain(std::int64_t limitMs = 60000) {
+        for (std::int64_t t = 0; t < limitMs; t += 10) {
+            host.Advance(10);
+            const int state = settings.workflowState;
+            if (!window->linkState().upgradeActive &&
+                !host.IsTimerRunning(*window, app::timer::kWorkflowStep) &&
+                (state == 0 || state == 255)) {
+                return;
+            }
+        }
+    }
+
+    int State() const { return settings.workflowState; }
+
+    std::filesystem::path previousDirectory;
+};
+
+}  // namespace productiontest

@@ -1,0 +1,92 @@
+// The whole production chain behind one press of "下载订单参数": the module with program V5006
+// and boot loader 2.1 is brought to boot loader 2.2 and program V5101 (IAP program, boot image,
+// power cycle, ordered image from the factory database), its defaults are restored, and it is
+// given its final-tuning and order parameters.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ProductionFixture.h"
+
+namespace {
+
+using productiontest::Bytes;
+using productiontest::ImageBytes;
+using productiontest::ProductionFixture;
+
+class UpgradeChainTest : public ProductionFixture {};
+
+TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameters) {
+    const Bytes iap = ImageBytes(700, "RAZSIM-IAP");
+    const Bytes boot = ImageBytes(900, "RAZSIM-BOOT:2.2");
+    const Bytes program = ImageBytes(3000, "RAZSIM-VERSION:V5101");
+    WriteImage("IAP.bin", iap);
+    WriteImage("2.2.bin", boot);
+    StoreImage(program);
+    StoreFinalTuning(
+        "90202506181234",
+        "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
+        "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
+        "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n");
+    StartWithOrder(OrderText("V5101", "2.2", "DI防抖时间€37"));
+
+    PressDownloadOrder();
+    EXPECT_EQ(State(), 4);
+    EXPECT_EQ(Status(), "自动升级：下载IAP程序 ./IAP.bin");
+    RunChain(120000);
+    host.Advance(15000);  // the final writes
+
+    EXPECT_EQ(State(), 0);
+    EXPECT_FALSE(module.InBootLoader());
+    EXPECT_EQ(module.bootLoaderVersion(), 0x22);
+    EXPECT_EQ(module.deviceVersion(), 0x5101);
+    Bytes padded = program;  // six packets, the last filled up with 0xFF
+    padded.resize(6 * 512, 0xFF);
+    EXPECT_EQ(module.download().program, padded);
+    const sim::ParameterBlock& block = module.parameters();
+    EXPECT_EQ(block.diDebounce(), 37);
+    const auto& current = module.otherModeAqPoints();  // 4, 20, 5, 19 mA
+    EXPECT_EQ(
+        (std::vector<int>{current[0].zero, current[0].full, current[1].zero, current[1].full}),
+        (std::vector<int>{1000, 5000, 1250, 4750}));
+    EXPECT_EQ(
+        (std::vector<int>{block.aq0Zero(), block.aq0Full(), block.aq1Zero(), block.aq1Full()}),
+        (std::vector<int>{100, 9000, 200, 9100}));
+
+    // The three downloads in their order, each whole.
+    std::vector<std::size_t> counts;
+    for (const Bytes& frame : DownloadFrames()) {
+        if (frame[1] == 0x85) counts.push_back(frame[2]);
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{2, 2, 6}));
+    const std::vector<std::string> boxes = BoxTexts();
+    for (const char* expected : {"请为设备重新上电，重新上完电后再点我！", "等待下位机初始化结束",
+                                 "下载参数完成！", "全部写入成功"}) {
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), expected), boxes.end()) << expected;
+    }
+}
+
+// The restore queued while an equal parameter read still waits: the queue drops the restore's
+// own read, yet the final downloads, which wait for the restored block, still come.
+TEST_F(UpgradeChainTest, TheFinalDownloadsComeWhenTheRestoresReadWasMergedWithAnEarlierOne) {
+    StoreFinalTuning(
+        "90202506181234",
+        "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
+        "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
+        "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n");
+    StartWithOrder(OrderText("V5006", "2.1", "DI防抖时间€37"));
+    ASSERT_TRUE(window->UserClick(app::id::kReadParameters));
+    settings.workflowState = 5;
+    window->engine().hooks().restoreDefaults();
+    host.Advance(20000);
+
+    const std::vector<std::string> boxes = BoxTexts();
+    for (const char* expected : {"全部写入成功", "下载参数完成！"}) {
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), expected), boxes.end()) << expected;
+    }
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(module.parameters().diDebounce(), 37);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// One unit's production from start to end with the programs themselves: scripts/plant-unit
+// brings a simulated module with program V5006 and boot loader 2.1 on a pseudo-terminal to
+// V5101 and 2.2, writes its final-tuning and order parameters, calibrates and verifies its
+// analogue outputs against the simulated instrument and uploads its record. The script checks
+// the module's versions and parameters as the tool reads them back; this test also reads the
+// store with the administration program.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TempPath.h"
+#ifdef RAZ_WITH_TEST_POSTGRES
+#include "tests/support/TestPostgres.h"
+#endif
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunCommand(const std::string& command) {
+    Outcome outcome;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) outcome.output += buffer;
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+enum class Store { Sqlite, Postgres };
+
+class PlantTest : public ::testing::TestWithParam<Store> {};
+
+// The unit's production against the store at `store`, then its record read back with the
+// administration program.
+void ProduceOneUnit(const std::filesystem::path& work, const std::string& store) {
+    const Outcome plant = RunCommand(
+        "timeout 600 bash " + Quoted(std::string(RAZ_SOURCE_DIR) + "/scripts/plant-unit") + " " +
+        Quoted(RAZ_BIN_DIR) + " " + Quoted(work.string()) + " " + Quoted(store));
+    EXPECT_EQ(plant.exitCode, 0) << plant.output;
+    EXPECT_NE(plant.output.find("program      V5006 -> V5101"), std::string::npos) << plant.output;
+    EXPECT_NE(plant.output.find("0路AQ通道20mA验证值 = 20.000"), std::string::npos) << plant.output;
+
+    const Outcome records = RunCommand(Quoted(std::string(RAZ_BIN_DIR) + "/raz6100-factorydb") +
+                                       " --db " + Quoted(store) + " export 90202506181234");
+    EXPECT_EQ(records.exitCode, 0) << records.output;
+    EXPECT_NE(records.output.find("DI防抖时间€37|"), std::string::npos) << records.output;
+    EXPECT_NE(records.output.find("1路AQ通道20mA验证值€"), std::string::npos) << records.output;
+}
+
+TEST_P(PlantTest, OneUnitIsProducedAndItsRecordStored) {
+    const std::filesystem::path work = testsupport::TempPath("plant");
+    if (GetParam() == Store::Sqlite) {
+        ProduceOneUnit(work, (work / "factory.db").string());
+    } else {
+#ifdef RAZ_WITH_TEST_POSTGRES
+        const testsupport::PostgresTestDatabase database;
+        if (!database.uri()) {
+            if (testsupport::RunningInCi()) FAIL() << database.missing();
+            GTEST_SKIP() << database.missing();
+        }
+        ProduceOneUnit(work, *database.uri());
+#else
+        GTEST_SKIP() << "this build has no PostgreSQL client library";
+#endif
+    }
+    std::filesystem::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PlantTest, ::testing::Values(Store::Sqlite, Store::Postgres),
+                         [](const ::testing::TestParamInfo<Store>& store) {
+                             return store.param == Store::Sqlite ? "SQLite" : "PostgreSQL";
+                         });
+
+}  // namespace
