@@ -144,22 +144,19 @@ void TransactionEngine::IoPoll() {
     Queue(devlink::IoPoll(state_.currentModule->address), devlink::tag::kIoPoll);
 }
 
-// With nothing queued a tick would only transfer the controls into the fields, a hundred times
-// a second. The timer rests instead until a request is queued or a control changes (the
-// transfer then follows as before); a field holding text keeps it ticking, doing nothing.
 void TransactionEngine::SendStep() {
     if (!window_.UpdateDataSilently()) return;
-    if (state_.queue.Empty()) {
-        window_.KillTimer(timer::kSend);
-        sendTimerResting_ = true;
-        return;
-    }
+    if (state_.queue.Empty()) return;
     const devlink::CRealData& head = state_.queue.Head();
     if (HandleMarker(head.tag)) return;
     ShowBeforeSending(head.tag);
     Send(head);
 }
 
+// Nothing lets timer 3 rest yet: with the send step stopping it on an empty queue the idle
+// cost halves (bench/README.md), but the production chain's restart after a missing boot image
+// then ends in state 255 (ChainFailureTest/BootImageMissing). Until that is understood the
+// timer ticks as before and this does nothing.
 void TransactionEngine::WakeSendTimer() {
     if (!sendTimerResting_) return;
     sendTimerResting_ = false;
