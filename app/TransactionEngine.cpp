@@ -35,7 +35,6 @@ void TransactionEngine::Call(const std::function<void()>& hook) {
 
 void TransactionEngine::Queue(std::span<const std::uint8_t> frame, int tag) {
     state_.queue.Add(frame, tag);
-    WakeSendTimer();
 }
 
 void TransactionEngine::SetStatus(const char* text) {
@@ -96,7 +95,6 @@ void TransactionEngine::StopLink() {
     window_.KillTimer(timer::kIdentifyPoll);
     window_.KillTimer(timer::kIoPoll);
     window_.KillTimer(timer::kSend);
-    sendTimerResting_ = false;
     window_.Enable(id::kSetEnd, true);
     for (int button :
          {id::kReadParameters, id::kInitialise, id::kModifyParameters, id::kSlaveConfig}) {
@@ -151,16 +149,6 @@ void TransactionEngine::SendStep() {
     if (HandleMarker(head.tag)) return;
     ShowBeforeSending(head.tag);
     Send(head);
-}
-
-// Nothing lets timer 3 rest yet: with the send step stopping it on an empty queue the idle
-// cost halves (bench/README.md), but the production chain's restart after a missing boot image
-// then ends in state 255 (ChainFailureTest/BootImageMissing). Until that is understood the
-// timer ticks as before and this does nothing.
-void TransactionEngine::WakeSendTimer() {
-    if (!sendTimerResting_) return;
-    sendTimerResting_ = false;
-    window_.SetTimer(timer::kSend, 10);
 }
 
 bool TransactionEngine::HandleMarker(int tag) {

@@ -34,9 +34,7 @@ class TransactionEngine {
     void StopLink();
     void StartWithSelectedModule();
 
-    void SendStep();  // timer 3, and directly after a download packet's answer
-    // Starts timer 3 again if it rests because nothing was waiting to be sent (see SendStep).
-    void WakeSendTimer();
+    void SendStep();        // timer 3, and directly after a download packet's answer
     void OnReplyTimeout();  // timer 4
     void IdentifyPoll();    // timer 2
     void IoPoll();          // timer 5
@@ -80,7 +78,6 @@ class TransactionEngine {
     devlink::SerialLink& port_;
     EngineHooks hooks_;
     LinkTraffic traffic_;
-    bool sendTimerResting_ = false;
 };
 
 }  // namespace app
