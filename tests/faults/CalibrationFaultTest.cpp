@@ -20,6 +20,7 @@
 #include "sim/LinkedPort.h"
 #include "sim/Meter.h"
 #include "sim/Module.h"
+#include "tests/comm/CommFixture.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct World {
     kit::VirtualHost host;
     sim::Module module{sim::Model::RAZ6100, 1};
     sim::LinkedPort port{host, module, 9};
+    commtest::SocketsStarted sockets;  // before the meter's socket
     std::unique_ptr<sim::Meter> meter = sim::Meter::OnFreeLoopback(module);
     app::AppSettings settings;
     app::OrderContext order;
