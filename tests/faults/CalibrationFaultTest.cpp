@@ -21,12 +21,16 @@
 #include "sim/Meter.h"
 #include "sim/Module.h"
 #include "tests/comm/CommFixture.h"
+#include "tests/faults/ModuleFault.h"
 
 namespace {
 
+using faulttest::ApplyModuleFault;
+using faulttest::Fault;
+using faulttest::Name;
+
 namespace id = app::id;
 
-enum class Fault { Silent, Corrupt, Pieces, Gone };
 enum class Where { Module, Instrument };
 
 struct Sequence {
@@ -90,20 +94,7 @@ struct Outcome {
 
 void SetFault(World& w, Where where, Fault fault) {
     if (where == Where::Module) {
-        switch (fault) {
-            case Fault::Silent:
-                w.module.faults().silent = true;
-                break;
-            case Fault::Corrupt:
-                w.module.faults().corruptCrc = true;
-                break;
-            case Fault::Pieces:
-                w.module.faults().piecePauseMs = 3000;
-                break;
-            case Fault::Gone:
-                w.port.Unplug();
-                break;
-        }
+        ApplyModuleFault(w.module, w.port, fault);
         return;
     }
     switch (fault) {
@@ -220,20 +211,6 @@ TEST_P(CalibrationFaultTest, EveryStepFailingStopsTheSequenceWithoutItsEndText) 
 
 const char* Name(Where where) {
     return where == Where::Module ? "Module" : "Instrument";
-}
-
-const char* Name(Fault fault) {
-    switch (fault) {
-        case Fault::Silent:
-            return "Silent";
-        case Fault::Corrupt:
-            return "Corrupt";
-        case Fault::Pieces:
-            return "Pieces";
-        case Fault::Gone:
-            return "Gone";
-    }
-    return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,9 +19,14 @@
 #include "kit/VirtualHost.h"
 #include "sim/LinkedPort.h"
 #include "sim/Module.h"
+#include "tests/faults/ModuleFault.h"
 #include "tests/support/TempPath.h"
 
 namespace {
+
+using faulttest::ApplyModuleFault;
+using faulttest::Fault;
+using faulttest::Name;
 
 namespace id = app::id;
 using Bytes = std::vector<std::uint8_t>;
@@ -31,22 +36,6 @@ constexpr std::int64_t kRunMs = 20000;
 constexpr int kSlaveStatus = 1130;
 constexpr int kZigbeeDownload = 3;
 constexpr int kZigbeeUpload = 4;
-
-enum class Fault { Silent, CorruptCrc, Pieces, Gone };
-
-const char* Name(Fault f) {
-    switch (f) {
-        case Fault::Silent:
-            return "Silent";
-        case Fault::CorruptCrc:
-            return "CorruptCrc";
-        case Fault::Pieces:
-            return "Pieces";
-        case Fault::Gone:
-            return "Gone";
-    }
-    return "";
-}
 
 // The factory edition's main window and a simulated RAZ6100 at address 1 whose analogue outputs
 // keep calibration points for both modes.
@@ -214,20 +203,7 @@ int RunOperation(World& w, const Operation& op, Fault fault, int step) {
     w.port.SetWriteObserver([&](std::span<const std::uint8_t> frame) {
         if (frame.size() < 2 || op.functions.count(frame[1]) == 0) return;
         if (seen++ != step) return;
-        switch (fault) {
-            case Fault::Silent:
-                w.module.faults().silent = true;
-                break;
-            case Fault::CorruptCrc:
-                w.module.faults().corruptCrc = true;
-                break;
-            case Fault::Pieces:
-                w.module.faults().piecePauseMs = 3000;
-                break;
-            case Fault::Gone:
-                w.port.Unplug();
-                break;
-        }
+        ApplyModuleFault(w.module, w.port, fault);
     });
     op.start(w);
     w.host.Advance(kRunMs);
@@ -300,7 +276,7 @@ TEST_P(FaultMatrixTest, EveryStepFailingLeavesTheToolConsistent) {
 
 INSTANTIATE_TEST_SUITE_P(Operations, FaultMatrixTest,
                          ::testing::Combine(::testing::Range<std::size_t>(0, 6),
-                                            ::testing::Values(Fault::Silent, Fault::CorruptCrc,
+                                            ::testing::Values(Fault::Silent, Fault::Corrupt,
                                                               Fault::Pieces, Fault::Gone)),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, Fault>>& param) {
                              return std::string(Operations()[std::get<0>(param.param)].name) + "_" +
