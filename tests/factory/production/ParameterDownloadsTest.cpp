@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "ProductionFixture.h"
+#include "tests/module/parameters/CalibrationPointWrites.h"
 
 namespace {
 
+using paramtest::kCalibrationPointWrites;
 using productiontest::Bytes;
 using productiontest::ProductionFixture;
 using upgradetest::WithCrc;
@@ -21,19 +23,6 @@ const std::string kFinalTuning =
     "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
     "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
     "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n";
-
-// Calibration writes (0x02) at address 1: channel, item 0x10 zero or 0x11 full scale, value
-// big-endian; first the voltage points in mV, then the current points in mA times 250.
-const std::vector<Bytes> kFinalTuningWrites = {
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x00, 0x64}),  // 100
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x11, 0x23, 0x28}),  // 9000
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x10, 0x00, 0xC8}),  // 200
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x11, 0x23, 0x8C}),  // 9100
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x03, 0xE8}),  // 4 mA
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x11, 0x13, 0x88}),  // 20 mA
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x10, 0x04, 0xE2}),  // 5 mA
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x11, 0x12, 0x8E}),  // 19 mA
-};
 
 class ParameterDownloadsTest : public ProductionFixture {
   protected:
@@ -53,7 +42,7 @@ TEST_F(ParameterDownloadsTest, FinalTuningIsWrittenInVoltageThenCurrentModeByteF
     ASSERT_TRUE(window->UserClick(app::id::kDownloadFinalTuning));
     host.Advance(15000);
 
-    EXPECT_EQ(ReceivedWithFunction(0x02), kFinalTuningWrites);
+    EXPECT_EQ(ReceivedWithFunction(0x02), kCalibrationPointWrites);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"全部写入成功"});
     // Both outputs are back in voltage mode, each mode's points stored.
     const sim::ParameterBlock& block = module.parameters();

@@ -6,10 +6,12 @@
 
 #include "ParameterFixture.h"
 #include "app/MainWindowIds.h"
+#include "tests/module/parameters/CalibrationPointWrites.h"
 
 namespace {
 
 using paramtest::Bytes;
+using paramtest::kCalibrationPointWrites;
 using paramtest::ParameterFixture;
 using paramtest::WithCrc;
 namespace id = app::id;
@@ -23,20 +25,6 @@ Texts Points(const app::AqCalibrationSet& s) {
 
 const Texts kVoltagePoints{"100", "9000", "200", "9100"};
 const Texts kCurrentPoints{"4.000", "20.000", "5.000", "19.000"};
-
-// The calibration writes of both phases, written down from the protocol tables: AQ0 zero and
-// full scale, then AQ1 (item 0x10 zero, 0x11 full scale; value big-endian), first the voltage
-// points in mV, then the current points in mA times 250.
-const std::vector<Bytes> kCalibrationWrites = {
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x00, 0x64}),  // 100
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x11, 0x23, 0x28}),  // 9000
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x10, 0x00, 0xC8}),  // 200
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x11, 0x23, 0x8C}),  // 9100
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x03, 0xE8}),  // 4 mA
-    WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x11, 0x13, 0x88}),  // 20 mA
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x10, 0x04, 0xE2}),  // 5 mA
-    WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x11, 0x12, 0x8E}),  // 19 mA
-};
 
 class SequencesTest : public ParameterFixture {
   protected:
@@ -58,7 +46,7 @@ class SequencesTest : public ParameterFixture {
         host.Advance(3000);
     }
 
-    // The module's points of both modes, in the order of kCalibrationWrites' values.
+    // The module's points of both modes, in the order of kCalibrationPointWrites' values.
     std::vector<int> ModulePoints() {
         const sim::ParameterBlock& p = module.parameters();
         const auto& other = module.otherModeAqPoints();
@@ -103,7 +91,7 @@ TEST_F(SequencesTest, WriteAllWritesEachSetInItsOwnModeAndReportsSuccess) {
     Click(id::kWriteAll);
     host.Advance(8000);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"全部写入成功"});
-    EXPECT_EQ(FramesOf(0x02), kCalibrationWrites);
+    EXPECT_EQ(FramesOf(0x02), kCalibrationPointWrites);
     const std::vector<int> modes = WrittenModes();
     EXPECT_EQ(std::vector<int>(modes.begin() + static_cast<long>(writesBefore), modes.end()),
               (std::vector<int>{0x33, 0x03, 0x01}));
