@@ -35,6 +35,7 @@ void TransactionEngine::Call(const std::function<void()>& hook) {
 
 void TransactionEngine::Queue(std::span<const std::uint8_t> frame, int tag) {
     state_.queue.Add(frame, tag);
+    WakeSendTimer();
 }
 
 void TransactionEngine::SetStatus(const char* text) {
@@ -95,6 +96,7 @@ void TransactionEngine::StopLink() {
     window_.KillTimer(timer::kIdentifyPoll);
     window_.KillTimer(timer::kIoPoll);
     window_.KillTimer(timer::kSend);
+    sendTimerResting_ = false;
     window_.Enable(id::kSetEnd, true);
     for (int button :
          {id::kReadParameters, id::kInitialise, id::kModifyParameters, id::kSlaveConfig}) {
@@ -142,13 +144,26 @@ void TransactionEngine::IoPoll() {
     Queue(devlink::IoPoll(state_.currentModule->address), devlink::tag::kIoPoll);
 }
 
+// With nothing queued a tick would only transfer the controls into the fields, a hundred times
+// a second. The timer rests instead until a request is queued or a control changes (the
+// transfer then follows as before); a field holding text keeps it ticking, doing nothing.
 void TransactionEngine::SendStep() {
     if (!window_.UpdateDataSilently()) return;
-    if (state_.queue.Empty()) return;
+    if (state_.queue.Empty()) {
+        window_.KillTimer(timer::kSend);
+        sendTimerResting_ = true;
+        return;
+    }
     const devlink::CRealData& head = state_.queue.Head();
     if (HandleMarker(head.tag)) return;
     ShowBeforeSending(head.tag);
     Send(head);
+}
+
+void TransactionEngine::WakeSendTimer() {
+    if (!sendTimerResting_) return;
+    sendTimerResting_ = false;
+    window_.SetTimer(timer::kSend, 10);
 }
 
 bool TransactionEngine::HandleMarker(int tag) {
