@@ -290,7 +290,7 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
 // packets the module may not have taken, a parameter sequence would wait for good, a
 // calibration would report its end over points the module may not hold).
 void TransactionEngine::FailOnUnreadReply() {
-    if (state_.upgradeActive) {
+    if (DownloadRequestInFlight()) {
         UpgradeTimedOut();
         state_.currentTag = 0;
         return;
@@ -349,15 +349,21 @@ void TransactionEngine::OnReplyTimeout() {
             std::to_string(devlink::ReplyTimeoutMs(state_.currentTag, state_.pendingOperation)) +
             " ms",
         state_.currentTag);
-    if (state_.upgradeActive) {
+    if (DownloadRequestInFlight()) {
         UpgradeTimedOut();
         return;
     }
+    if (state_.upgradeActive) {
+        // The request left unanswered was sent before the download was queued (a module
+        // restarting into its boot loader answers nothing): the download has not begun and
+        // starts now.
+        CountMissingAnswer();
+        window_.UpdateData(false);
+        window_.SetTimer(timer::kSend, 10);
+        return;
+    }
     FailPendingOperation();
-    ++state_.errorCount;
-    fields_.errorCount = std::to_string(state_.errorCount);
-    fields_.receivedFrame.clear();
-    SetStatus("无返回数据！");
+    CountMissingAnswer();
     if (state_.LastSentFunction() == devlink::fn::kClearProgram) {
         window_.MessageBox("清除当前指令和运行使能超时!");
     }
@@ -368,6 +374,22 @@ void TransactionEngine::OnReplyTimeout() {
     } else {
         DropModule();
     }
+}
+
+// A download's request is the one in flight: its loss fails the download. The upgrade flag
+// alone is not enough, since a download queued behind another request waits for that one.
+bool TransactionEngine::DownloadRequestInFlight() const {
+    if (!state_.upgradeActive) return false;
+    const int tag = state_.currentTag;
+    return tag == devlink::tag::kEnterDownload || tag == devlink::tag::kPacketCount ||
+           tag == devlink::tag::kProgramPacket;
+}
+
+void TransactionEngine::CountMissingAnswer() {
+    ++state_.errorCount;
+    fields_.errorCount = std::to_string(state_.errorCount);
+    fields_.receivedFrame.clear();
+    SetStatus("无返回数据！");
 }
 
 void TransactionEngine::UpgradeTimedOut() {

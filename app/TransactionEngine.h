@@ -64,6 +64,8 @@ class TransactionEngine {
     void CountCorruptBlock();
     void FailOnUnreadReply();
     void FailPendingOperation();
+    bool DownloadRequestInFlight() const;
+    void CountMissingAnswer();
     void BootLoaderAnswer();
     void ShowBootVersion(std::uint8_t version);
     void AnswerBox(const char* text);
