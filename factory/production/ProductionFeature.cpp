@@ -26,7 +26,7 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
     // Each write reads the block back, and each answer puts the module's values into the
     // fields. Downloads that overlap therefore undo each other: the final tuning starts once
     // the restored block has been read, the order once the final tuning's write-all sequence
-    // has ended (at once when the device has no final-tuning text).
+    // has ended (at once when there is none to wait for).
     hooks.restoredInWorkflow = [this] {
         step_ = Pending::FinalTuning;
         // The restore's own read is dropped as a duplicate when an equal read was in flight as
@@ -39,7 +39,10 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
         if (showBlock) showBlock();
         if (step_ != Pending::FinalTuning) return;
         step_ = Pending::Order;
-        if (!DownloadFinalTuning(context_)) OnWriteAllDone();
+        // No final-tuning text, or points the write-all refused: no write-all will end, so
+        // the order comes at once.
+        const bool writing = DownloadFinalTuning(context_) && context_.link.pendingOperation != 0;
+        if (!writing) OnWriteAllDone();
     };
     hooks.writeAllDone = [this] { OnWriteAllDone(); };
     hooks.downloadFailed = [this] { OnDownloadFailed(); };
