@@ -3,8 +3,9 @@
 // failing from one of its requests on: it falls silent, answers with a corrupt CRC, answers in
 // two pieces far apart, or its port disappears. Whatever happens, the chain must stop where it
 // failed: its failure said, no later step's success shown, nothing pending, no request of the
-// chain left waiting, no stray timer; and once the module is back a parameter read succeeds and
-// a new press runs the whole chain.
+// chain left waiting, no stray timer. Once the module is back nothing goes on with the chain
+// unasked, a parameter read succeeds (unless a broken-off download left the module in its boot
+// loader), and a new press brings the module to the ordered program and parameters.
 
 #include <algorithm>
 #include <string>
