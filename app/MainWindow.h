@@ -49,6 +49,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     void OnInitDialog() override;
     void DoDataExchange(kit::DataExchange& dx) override;
     void OnTimer(int id) override;
+    void OnControlChanged(const kit::Control&) override { engine_.WakeSendTimer(); }
     void OnOK() override {}  // Enter never closes the window
     void OnCancel() override;
 

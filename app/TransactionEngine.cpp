@@ -35,6 +35,7 @@ void TransactionEngine::Call(const std::function<void()>& hook) {
 
 void TransactionEngine::Queue(std::span<const std::uint8_t> frame, int tag) {
     state_.queue.Add(frame, tag);
+    WakeSendTimer();
 }
 
 void TransactionEngine::SetStatus(const char* text) {
@@ -95,6 +96,7 @@ void TransactionEngine::StopLink() {
     window_.KillTimer(timer::kIdentifyPoll);
     window_.KillTimer(timer::kIoPoll);
     window_.KillTimer(timer::kSend);
+    sendTimerResting_ = false;
     window_.Enable(id::kSetEnd, true);
     for (int button :
          {id::kReadParameters, id::kInitialise, id::kModifyParameters, id::kSlaveConfig}) {
@@ -142,13 +144,26 @@ void TransactionEngine::IoPoll() {
     Queue(devlink::IoPoll(state_.currentModule->address), devlink::tag::kIoPoll);
 }
 
+// With nothing queued a tick would only transfer the controls into the fields, a hundred times
+// a second. The timer rests instead until a request is queued or a control changes (the
+// transfer then follows as before); a field holding text keeps it ticking, doing nothing.
 void TransactionEngine::SendStep() {
     if (!window_.UpdateDataSilently()) return;
-    if (state_.queue.Empty()) return;
+    if (state_.queue.Empty()) {
+        window_.KillTimer(timer::kSend);
+        sendTimerResting_ = true;
+        return;
+    }
     const devlink::CRealData& head = state_.queue.Head();
     if (HandleMarker(head.tag)) return;
     ShowBeforeSending(head.tag);
     Send(head);
+}
+
+void TransactionEngine::WakeSendTimer() {
+    if (!sendTimerResting_) return;
+    sendTimerResting_ = false;
+    window_.SetTimer(timer::kSend, 10);
 }
 
 bool TransactionEngine::HandleMarker(int tag) {
@@ -275,7 +290,7 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
 // packets the module may not have taken, a parameter sequence would wait for good, a
 // calibration would report its end over points the module may not hold).
 void TransactionEngine::FailOnUnreadReply() {
-    if (state_.upgradeActive) {
+    if (DownloadRequestInFlight()) {
         UpgradeTimedOut();
         state_.currentTag = 0;
         return;
@@ -336,15 +351,21 @@ void TransactionEngine::OnReplyTimeout() {
             std::to_string(devlink::ReplyTimeoutMs(state_.currentTag, state_.pendingOperation)) +
             " ms",
         state_.currentTag);
-    if (state_.upgradeActive) {
+    if (DownloadRequestInFlight()) {
         UpgradeTimedOut();
         return;
     }
+    if (state_.upgradeActive) {
+        // The request left unanswered was sent before the download was queued (a module
+        // restarting into its boot loader answers nothing): the download has not begun and
+        // starts now.
+        CountMissingAnswer();
+        window_.UpdateData(false);
+        window_.SetTimer(timer::kSend, 10);
+        return;
+    }
     FailPendingOperation();
-    ++state_.errorCount;
-    fields_.errorCount = std::to_string(state_.errorCount);
-    fields_.receivedFrame.clear();
-    SetStatus("无返回数据！");
+    CountMissingAnswer();
     if (state_.LastSentFunction() == devlink::fn::kClearProgram) {
         window_.MessageBox("清除当前指令和运行使能超时!");
     }
@@ -355,6 +376,22 @@ void TransactionEngine::OnReplyTimeout() {
     } else {
         DropModule();
     }
+}
+
+// A download's request is the one in flight: its loss fails the download. The upgrade flag
+// alone is not enough, since a download queued behind another request waits for that one.
+bool TransactionEngine::DownloadRequestInFlight() const {
+    if (!state_.upgradeActive) return false;
+    const int tag = state_.currentTag;
+    return tag == devlink::tag::kEnterDownload || tag == devlink::tag::kPacketCount ||
+           tag == devlink::tag::kProgramPacket;
+}
+
+void TransactionEngine::CountMissingAnswer() {
+    ++state_.errorCount;
+    fields_.errorCount = std::to_string(state_.errorCount);
+    fields_.receivedFrame.clear();
+    SetStatus("无返回数据！");
 }
 
 void TransactionEngine::UpgradeTimedOut() {

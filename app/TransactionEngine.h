@@ -34,7 +34,9 @@ class TransactionEngine {
     void StopLink();
     void StartWithSelectedModule();
 
-    void SendStep();        // timer 3, and directly after a download packet's answer
+    void SendStep();  // timer 3, and directly after a download packet's answer
+    // Starts timer 3 again if it rests because nothing was waiting to be sent (see SendStep).
+    void WakeSendTimer();
     void OnReplyTimeout();  // timer 4
     void IdentifyPoll();    // timer 2
     void IoPoll();          // timer 5
@@ -62,6 +64,8 @@ class TransactionEngine {
     void CountCorruptBlock();
     void FailOnUnreadReply();
     void FailPendingOperation();
+    bool DownloadRequestInFlight() const;
+    void CountMissingAnswer();
     void BootLoaderAnswer();
     void ShowBootVersion(std::uint8_t version);
     void AnswerBox(const char* text);
@@ -78,6 +82,7 @@ class TransactionEngine {
     devlink::SerialLink& port_;
     EngineHooks hooks_;
     LinkTraffic traffic_;
+    bool sendTimerResting_ = false;
 };
 
 }  // namespace app

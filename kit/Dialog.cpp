@@ -82,6 +82,7 @@ Control& Dialog::Mutable(int id) {
 void Dialog::Changed(const Control& c) {
     if (observer_ != nullptr) observer_->ControlChanged(c);
     if (watcher_) watcher_(c);
+    OnControlChanged(c);
 }
 
 void Dialog::SetText(int id, std::string text) {

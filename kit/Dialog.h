@@ -163,6 +163,8 @@ class Dialog {
     virtual void OnTimer(int) {}
     virtual void OnOK();      // UpdateData(true), then EndDialog(kIdOk)
     virtual void OnCancel();  // EndDialog(kIdCancel)
+    // Every change of a control, by the user or by code, after the observer has been told.
+    virtual void OnControlChanged(const Control& /*control*/) {}
 
     // One handler for a notification of control `id`; a later one for the same pair replaces it.
     void AddHandler(Notify notify, int id, std::function<void()> handler) {

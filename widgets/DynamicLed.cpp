@@ -50,8 +50,11 @@ void CDynamicLED::Attach(int colourCode, int shapeCode, int periodMs, int mode) 
     Repaint();
 }
 
+// The I/O poll sets every LED several times a second; only a change of colour is painted.
 void CDynamicLED::SetState(int state) {
-    state_ = state != 0 ? 1 : 0;
+    const int next = state != 0 ? 1 : 0;
+    if (next == state_) return;
+    state_ = next;
     Repaint();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 
 #include "tests/support/MainWindowFixture.h"
 
@@ -181,6 +182,39 @@ TEST_F(MainWindowFixture, APortThatWentAwayIsReopenedQuietlyOnceItIsBack) {
     EXPECT_TRUE(host.IsTimerRunning(*window, app::timer::kIoPoll));
     EXPECT_EQ(window->Text(id::kErrorCount), "0");
     EXPECT_TRUE(host.Boxes().empty());
+}
+
+// With nothing to send the send timer rests. A queued request wakes it and goes out on the next
+// tick; a change of a control wakes it too, and while a number field holds text its ticks go on
+// doing nothing (as every timer of the window does then), until the field is mended.
+TEST_F(MainWindowFixture, TheSendTimerRestsUntilARequestOrAChangeOfAControlWakesIt) {
+    StartAndFindModule();
+    host.Advance(2000);
+    const auto sendTimer = [&] { return host.IsTimerRunning(*window, app::timer::kSend); };
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int t = 0; t < 400 && !done(); ++t) host.Advance(1);
+        return done();
+    };
+    const auto resting = [&] { return !sendTimer() && !window->linkState().awaitingReply; };
+    ASSERT_TRUE(runUntil(resting));
+
+    const std::ptrdiff_t polls = Count(Received(), kIoPoll);
+    ASSERT_TRUE(runUntil(sendTimer));  // the next poll is queued
+    host.Advance(10);
+    EXPECT_EQ(Count(Received(), kIoPoll), polls + 1);
+
+    ASSERT_TRUE(runUntil(resting));
+    ASSERT_TRUE(window->UserEdit(id::kHighSpeedDi20, "12abc"));
+    EXPECT_TRUE(sendTimer());
+    const std::size_t sent = Received().size();
+    host.Advance(1000);
+    EXPECT_EQ(Received().size(), sent);
+    EXPECT_TRUE(sendTimer());
+    EXPECT_TRUE(host.Boxes().empty());
+
+    ASSERT_TRUE(window->UserEdit(id::kHighSpeedDi20, "12"));
+    host.Advance(300 + 10);
+    EXPECT_GE(Count(Received(), kIoPoll), polls + 2);
 }
 
 TEST_F(MainWindowFixture, ChoosingTheSamePortAgainReopensItAtOnce) {

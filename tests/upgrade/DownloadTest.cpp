@@ -94,6 +94,24 @@ TEST_F(DownloadTest, WithoutABootVersionShownTheRunWaitsForTheSendTimer) {
     EXPECT_EQ(BoxTexts().back(), "升级完毕");
 }
 
+// A module restarting answers nothing for a while. A download queued behind a request it left
+// unanswered starts once that request has timed out; that time-out is not the download's.
+TEST_F(DownloadTest, ARequestLeftUnansweredBeforeTheDownloadDoesNotFailIt) {
+    StartAndSettle();
+    module.faults().silent = true;
+    while (!host.IsTimerRunning(*window, app::timer::kReplyTimeout)) host.Advance(1);
+    module.faults().silent = false;  // the request now in flight stays unanswered
+    window->SetText(id::kBootVersion, "");
+    PressUpgrade(WriteImage("program.BIN", ImageBytes(100)));
+    ASSERT_TRUE(window->linkState().upgradeActive);
+    RunDownload(5000);
+
+    EXPECT_EQ(DownloadFrames().size(), 3U);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "升级程序后将覆盖上次用户程序，\r\n你确定要升级用户程序吗？", "升级完毕"}));
+}
+
 TEST_F(DownloadTest, AModuleFallingSilentFailsTheUpgradeAfterTwoSeconds) {
     StartAndSettle();
     module.download().silentAfterPackets = 1;

@@ -67,13 +67,17 @@ TEST_F(DynamicLedTest, ShowsTheOnColourOfItsCodeUntilAStateIsSet) {
     }
 }
 
-TEST_F(DynamicLedTest, EveryStateChangeRepaintsAtOnce) {
+TEST_F(DynamicLedTest, EveryStateChangeRepaintsAtOnceAndOnlyAChange) {
     lamp->Attach(led::kGreen, led::kRound, led::kDefaultPeriodMs, led::kSteady);
     EXPECT_EQ(repaints.count, 1);
+    lamp->SetState(1);  // on since attached
+    EXPECT_EQ(repaints.count, 1);
     lamp->SetState(0);
+    EXPECT_EQ(repaints.count, 2);
     lamp->SetState(0);
-    lamp->SetState(1);
-    EXPECT_EQ(repaints.count, 4);
+    EXPECT_EQ(repaints.count, 2);
+    lamp->SetState(5);
+    EXPECT_EQ(repaints.count, 3);
 }
 
 TEST_F(DynamicLedTest, RefusesCodesItHasNoLookFor) {
