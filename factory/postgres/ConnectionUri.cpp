@@ -1,5 +1,8 @@
 #include "factory/postgres/ConnectionUri.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace factory {
@@ -79,6 +82,28 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
     }
 }
 
+// Every occurrence of any of `secrets` becomes the mask, in one pass over `text`: a mask put in
+// is never searched again. (Masking one secret after another let a password such as "*" find
+// the stars of the masks before it, tripling them for every further password of the URI.)
+std::string MaskEach(std::string_view text, std::vector<std::string> secrets) {
+    std::erase(secrets, std::string());
+    std::sort(secrets.begin(), secrets.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::string masked;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto found = std::find_if(secrets.begin(), secrets.end(), [&](const std::string& s) {
+            return text.substr(at).starts_with(s);
+        });
+        if (found != secrets.end()) {
+            masked.append(kMask);
+            at += found->size();
+        } else {
+            masked.push_back(text[at++]);
+        }
+    }
+    return masked;
+}
+
 }  // namespace
 
 std::string MaskPassword(std::string_view uri) {
@@ -93,12 +118,13 @@ std::string MaskPassword(std::string_view uri) {
 
 std::string MaskPasswordIn(std::string message, std::string_view uri) {
     ReplaceAll(message, uri, MaskPassword(uri));
+    std::vector<std::string> secrets;
     for (const Span& span : PasswordSpans(uri)) {
         const std::string_view written = uri.substr(span.begin, span.end - span.begin);
-        ReplaceAll(message, written, kMask);
-        ReplaceAll(message, PercentDecoded(written), kMask);
+        secrets.emplace_back(written);
+        secrets.push_back(PercentDecoded(written));
     }
-    return message;
+    return MaskEach(message, std::move(secrets));
 }
 
 }  // namespace factory

@@ -40,6 +40,33 @@ TEST(ConnectionUriTest, PasswordsAreMaskedWhereLibpqFindsThem) {
     for (const auto& c : cases) EXPECT_EQ(factory::MaskPassword(c.uri), c.masked) << c.uri;
 }
 
+// Masking one password after another let a password "*" find the stars of the masks before
+// it: each further password tripled them, and a URI with a few dozen such passwords held the
+// program for ever. The first URI is the one the fuzzer found.
+TEST(ConnectionUriTest, ManyPasswordsThatLookLikeTheMaskAreMaskedOnce) {
+    const std::string found(
+        "postgres://razpOntgrgs:*@\xaa\x99\x00\x00\x9eHy\x3fs\x00yeu\xcc"
+        "d=ordraz&p/z&password=*"
+        "&*p&*azpsswdro=*\x3fs\x00yeu\xcc"
+        "d=ordraz&p/ntgrgs:*@\xaa\x99\x00\x00\x9e\x0c\x0c\x0c"
+        "\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c<\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c"
+        "\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c"
+        "\x0c\x0c\x0c\x0c\x0c\x87\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0c\x0cy\x3f\x0cHy\x00seu"
+        "\xcc"
+        "d=ordraz&p/z&password=*&z&password=*&*p&*azpssword=***&pword=****&pword=**dra0s"
+        "\xe4j&sapsw\x00",
+        273);
+    std::string many = "postgresql://raz:*@db.line/factory?";
+    for (int i = 0; i < 60; ++i) many += "password=*&";
+    for (const std::string& uri : {found, many}) {
+        const std::string message = factory::MaskPasswordIn("cannot connect to " + uri, uri);
+        EXPECT_EQ(message.find(uri), std::string::npos);
+        EXPECT_LE(message.size(), 3 * (uri.size() + 20));
+    }
+    EXPECT_EQ(factory::MaskPasswordIn("user raz, password *, host db.line", many),
+              "user raz, password ***, host db.line");
+}
+
 // libpq's own messages quote parts of a malformed URI, the password included.
 TEST(PostgresFactoryStoreTest, NoMessageShowsThePassword) {
     for (const char* uri : {
