@@ -24,6 +24,7 @@ struct EngineHooks {
     std::function<void(int tag)> downloadStep;  // before sending 0x84, 0x85, 0x86
     std::function<void()> finishDownload;       // the back-to-9600 marker
     std::function<void()> downloadFailed;       // time-out during an upgrade, after the reset
+    std::function<void()> requestFailed;        // other time-outs, unreadable replies, port gone
 
     // Between features. The parameter block serves startReadBack: it gathers the calibration
     // points of both analogue modes ("保存参数", the upload); its second step calls

@@ -300,7 +300,8 @@ void TransactionEngine::FailOnUnreadReply() {
 }
 
 // The operation `pendingOperation` names failed: its message, and it is over. The read-back
-// ends too, since a later parameter answer would otherwise resume it and write its modes.
+// ends too, since a later parameter answer would otherwise resume it and write its modes. A
+// feature waiting for answers of its own hears of the failure through requestFailed.
 void TransactionEngine::FailPendingOperation() {
     const int pending = state_.pendingOperation;
     if (pending >= 30005 && pending <= 30007) {
@@ -309,6 +310,7 @@ void TransactionEngine::FailPendingOperation() {
         window_.MessageBox(kReadBackFailed);
     }
     state_.pendingOperation = 0;
+    Call(hooks_.requestFailed);
 }
 
 // Noise on the line, or a block that answers nothing asked: an error like a time-out, shown in

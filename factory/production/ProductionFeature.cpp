@@ -2,6 +2,7 @@
 
 #include "app/MainWindowIds.h"
 #include "factory/production/ParameterDownloads.h"
+#include "factory/production/ProductionBoxes.h"
 #include "factory/production/UpgradeDecision.h"
 #include "module/maintenance/CommandSupport.h"
 #include "upgrade/WorkflowSteps.h"
@@ -25,7 +26,7 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
     // Each write reads the block back, and each answer puts the module's values into the
     // fields. Downloads that overlap therefore undo each other: the final tuning starts once
     // the restored block has been read, the order once the final tuning's write-all sequence
-    // has ended (at once when the device has no final-tuning text).
+    // has ended (at once when there is none to wait for).
     hooks.restoredInWorkflow = [this] {
         step_ = Pending::FinalTuning;
         // The restore's own read is dropped as a duplicate when an equal read was in flight as
@@ -38,10 +39,14 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
         if (showBlock) showBlock();
         if (step_ != Pending::FinalTuning) return;
         step_ = Pending::Order;
-        if (!DownloadFinalTuning(context_)) OnWriteAllDone();
+        // No final-tuning text, or points the write-all refused: no write-all will end, so
+        // the order comes at once.
+        const bool writing = DownloadFinalTuning(context_) && context_.link.pendingOperation != 0;
+        if (!writing) OnWriteAllDone();
     };
     hooks.writeAllDone = [this] { OnWriteAllDone(); };
     hooks.downloadFailed = [this] { OnDownloadFailed(); };
+    hooks.requestFailed = [this] { OnRequestFailed(); };
 }
 
 std::vector<app::CommandHandler> ProductionFeature::Handlers() {
@@ -75,6 +80,22 @@ void ProductionFeature::OnDownloadFailed() {
     if (!InDownloadStep(context_.settings.workflowState)) return;
     context_.settings.workflowState = workflow::kFailed;
     upgrade::ShowWorkflowStep(context_, "自动升级已停止：下载失败，请检查模块后重新下载订单参数");
+}
+
+// After the last download the chain waits for the restore's answer, the restored block and the
+// final tuning's write-all. A request failing meanwhile means the module did not take one of
+// them: the chain ends there, so that no later answer, read or write-all goes on with it unasked
+// (the restore button would also skip its question in state 5). The engine's status text
+// follows the failure, so the restore's failure is told in a box; a failed final tuning has
+// shown its own.
+void ProductionFeature::OnRequestFailed() {
+    const bool restoring = context_.settings.workflowState == workflow::kRestoringDefaults;
+    if (!restoring && step_ == Pending::Nothing) return;
+    const bool finalTuning = step_ == Pending::Order;
+    step_ = Pending::Nothing;
+    context_.settings.workflowState = workflow::kFailed;
+    if (!finalTuning)
+        NoticeBox(context_, "自动升级已停止：恢复默认参数失败，请检查模块后重新下载订单参数");
 }
 
 }  // namespace factory

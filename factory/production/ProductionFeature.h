@@ -3,7 +3,7 @@
 // production chain the transaction engine and the upgrade's timer 10 hand over: the boot
 // image and the ordered user program, the final downloads once the module has answered the
 // restore of its defaults and its restored parameters have been read, and the end of the
-// chain when a download fails.
+// chain when a download or a request of its last steps fails.
 
 #include <vector>
 
@@ -14,9 +14,9 @@ namespace factory {
 
 class ProductionFeature final : public app::Feature {
   public:
-    // Serves the engine's startFileDownload, downloadOrderedImage, restoredInWorkflow and
-    // downloadFailed hooks and follows its parameterBlock and writeAllDone hooks, so it must
-    // be made after the parameter block's feature; `context` must outlive this object.
+    // Serves the engine's startFileDownload, downloadOrderedImage, restoredInWorkflow,
+    // downloadFailed and requestFailed hooks and follows its parameterBlock and writeAllDone hooks,
+    // so it must be made after the parameter block's feature; `context` must outlive this object.
     explicit ProductionFeature(app::MainContext& context);
 
     std::vector<app::CommandHandler> Handlers() override;
@@ -25,6 +25,7 @@ class ProductionFeature final : public app::Feature {
     void OnDownloadOrder();
     void OnBootImageStep(const std::string& path);
     void OnDownloadFailed();
+    void OnRequestFailed();
     void OnWriteAllDone();
 
     app::MainContext& context_;

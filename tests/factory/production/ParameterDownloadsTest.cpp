@@ -12,17 +12,10 @@ namespace {
 
 using paramtest::kCalibrationPointWrites;
 using productiontest::Bytes;
+using productiontest::kDevice;
+using productiontest::kFinalTuning;
 using productiontest::ProductionFixture;
 using upgradetest::WithCrc;
-
-// The simulated module's device number as the window shows it.
-const std::string kDevice = "90202506181234";
-
-// Voltage points 100, 9000, 200, 9100 mV and current points 4, 20, 5, 19 mA, a line each.
-const std::string kFinalTuning =
-    "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
-    "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
-    "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n";
 
 class ParameterDownloadsTest : public ProductionFixture {
   protected:

@@ -16,6 +16,15 @@ using upgradetest::ImageBytes;
 
 constexpr const char* kImageName = "RAZ6100_V5101.bin";
 
+// The simulated module's device number as the window shows it.
+inline const std::string kDevice = "90202506181234";
+
+// Voltage points 100, 9000, 200, 9100 mV and current points 4, 20, 5, 19 mA, a line each.
+inline const std::string kFinalTuning =
+    "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
+    "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
+    "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n";
+
 class ProductionFixture : public upgradetest::UpgradeFixture {
   protected:
     void SetUp() override {
@@ -51,6 +60,18 @@ class ProductionFixture : public upgradetest::UpgradeFixture {
     void StoreFinalTuning(const std::string& device, const std::string& text) {
         const auto set = Store().SetFinalTuning(device, text);
         ASSERT_FALSE(set.Failed()) << set.error;
+    }
+
+    // What the whole chain to boot loader 2.2 and program V5101 needs: the IAP program and the
+    // boot image beside the tool, the program and the final tuning in the factory store.
+    // Returns the program.
+    Bytes StoreChainFiles() {
+        WriteImage("IAP.bin", ImageBytes(700, "RAZSIM-IAP"));
+        WriteImage("2.2.bin", ImageBytes(900, "RAZSIM-BOOT:2.2"));
+        const Bytes program = ImageBytes(3000, "RAZSIM-VERSION:V5101");
+        StoreImage(program);
+        StoreFinalTuning(kDevice, kFinalTuning);
+        return program;
     }
 
     // The module's program and boot loader before the chain: V5006 and 2.1.

@@ -12,23 +12,14 @@
 namespace {
 
 using productiontest::Bytes;
-using productiontest::ImageBytes;
+using productiontest::kDevice;
+using productiontest::kFinalTuning;
 using productiontest::ProductionFixture;
 
 class UpgradeChainTest : public ProductionFixture {};
 
 TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameters) {
-    const Bytes iap = ImageBytes(700, "RAZSIM-IAP");
-    const Bytes boot = ImageBytes(900, "RAZSIM-BOOT:2.2");
-    const Bytes program = ImageBytes(3000, "RAZSIM-VERSION:V5101");
-    WriteImage("IAP.bin", iap);
-    WriteImage("2.2.bin", boot);
-    StoreImage(program);
-    StoreFinalTuning(
-        "90202506181234",
-        "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
-        "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
-        "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n");
+    const Bytes program = StoreChainFiles();
     StartWithOrder(OrderText("V5101", "2.2", "DI防抖时间€37"));
 
     PressDownloadOrder();
@@ -70,11 +61,7 @@ TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameter
 // The restore queued while an equal parameter read still waits: the queue drops the restore's
 // own read, yet the final downloads, which wait for the restored block, still come.
 TEST_F(UpgradeChainTest, TheFinalDownloadsComeWhenTheRestoresReadWasMergedWithAnEarlierOne) {
-    StoreFinalTuning(
-        "90202506181234",
-        "0号AQ零点电压值€100|\r\n0号AQ满度电压值€9000|\r\n1号AQ零点电压值€200|\r\n"
-        "1号AQ满度电压值€9100|\r\n0号AQ零点电流值€4.000|\r\n0号AQ满度电流值€20.000|\r\n"
-        "1号AQ零点电流值€5.000|\r\n1号AQ满度电流值€19.000|\r\n");
+    StoreFinalTuning(kDevice, kFinalTuning);
     StartWithOrder(OrderText("V5006", "2.1", "DI防抖时间€37"));
     ASSERT_TRUE(window->UserClick(app::id::kReadParameters));
     settings.workflowState = 5;
@@ -87,6 +74,22 @@ TEST_F(UpgradeChainTest, TheFinalDownloadsComeWhenTheRestoresReadWasMergedWithAn
     }
     EXPECT_EQ(State(), 0);
     EXPECT_EQ(module.parameters().diDebounce(), 37);
+}
+
+// Final-tuning points the write-all refuses: the order parameters still follow, as for a
+// device without final tuning (no write-all will end to bring them).
+TEST_F(UpgradeChainTest, TheOrderDownloadFollowsARefusedFinalTuning) {
+    StoreFinalTuning(kDevice, "0号AQ零点电压值€900|\r\n0号AQ满度电压值€900|\r\n");
+    StartWithOrder(OrderText("V5006", "2.1", "DI防抖时间€37"));
+    settings.workflowState = 5;
+    window->engine().hooks().restoreDefaults();
+    host.Advance(20000);
+
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"导入的零点满度参数不合法，请检查。",
+                                                    "怎么还有不认识的? ~Bin文件名称",
+                                                    "下载参数完成！", "设置模块参数成功！"}));
+    EXPECT_EQ(module.parameters().diDebounce(), 37);
+    EXPECT_EQ(State(), 0);
 }
 
 }  // namespace
