@@ -72,7 +72,8 @@ bool DownloadFinalTuning(app::MainContext& context) {
     DiagnosticBox(context, "开始下载参数");
     ParseLineList(context, *fetched.text);
     if (const auto& writeAll = context.engine.hooks().startWriteAll) writeAll(false);
-    return true;
+    // The write-all refuses points out of order with its own box and starts nothing.
+    return context.link.pendingOperation != 0;
 }
 
 }  // namespace factory

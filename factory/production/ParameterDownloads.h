@@ -15,8 +15,9 @@ namespace factory {
 void DownloadOrderParameters(app::MainContext& context);
 
 // Fetches the final-tuning text of the device number in the window, applies it and starts the
-// write-all sequence from the fields: true. A device without a text, or a store that cannot
-// answer, is reported and nothing changes: false.
+// write-all sequence from the fields: true once the sequence runs. A device without a text, or
+// a store that cannot answer, is reported and nothing changes; points the write-all refuses are
+// applied but not written: false.
 bool DownloadFinalTuning(app::MainContext& context);
 
 }  // namespace factory

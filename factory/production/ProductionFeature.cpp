@@ -39,10 +39,9 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
         if (showBlock) showBlock();
         if (step_ != Pending::FinalTuning) return;
         step_ = Pending::Order;
-        // No final-tuning text, or points the write-all refused: no write-all will end, so
-        // the order comes at once.
-        const bool writing = DownloadFinalTuning(context_) && context_.link.pendingOperation != 0;
-        if (!writing) OnWriteAllDone();
+        // No write-all running (no final-tuning text, or points it refused): the order comes
+        // at once.
+        if (!DownloadFinalTuning(context_)) OnWriteAllDone();
     };
     hooks.writeAllDone = [this] { OnWriteAllDone(); };
     hooks.downloadFailed = [this] { OnDownloadFailed(); };
