@@ -1,9 +1,9 @@
 #pragma once
-// The calibration dialog's kept results as the parameter texts read and write them by name:
-// each named reading is one of the two texts (AQ0, AQ1) of a result pair.
+// The calibration dialog's kept results as the parameter record reads them by name: each
+// named reading is one of the two texts (AQ0, AQ1) of a result pair, and only while the main
+// window shows the unit they were measured on.
 
 #include <string>
-#include <utility>
 
 #include "app/AqResults.h"
 #include "app/CalibrationVerification.h"
@@ -12,15 +12,18 @@ namespace app {
 
 class AqResultsVerification final : public VerificationValues {
   public:
-    explicit AqResultsVerification(AqVerificationResults& results) : results_(results) {}
+    // `unit` is the main window's device number (edit 1076); both must outlive this object.
+    AqResultsVerification(AqVerificationResults& results, const std::string& unit)
+        : results_(results), unit_(unit) {}
 
-    std::string Text(Verification reading) const override { return Slot(results_, reading); }
-    void SetText(Verification reading, std::string text) override {
-        Slot(results_, reading) = std::move(text);
+    std::string Text(Verification reading) const override {
+        if (results_.deviceNumber != unit_) return {};
+        return Slot(results_, reading);
     }
+    void Forget() override { results_.Forget(); }
 
   private:
-    static std::string& Slot(AqVerificationResults& results, Verification reading) {
+    static const std::string& Slot(const AqVerificationResults& results, Verification reading) {
         switch (reading) {
             case Verification::Aq0At0mA:
                 return results.verify0mA[0];
@@ -55,6 +58,7 @@ class AqResultsVerification final : public VerificationValues {
     }
 
     AqVerificationResults& results_;
+    const std::string& unit_;
 };
 
 }  // namespace app

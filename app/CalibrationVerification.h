@@ -1,11 +1,11 @@
 #pragma once
-// The verification readings that the AQ calibration dialog keeps after it closes, read and
-// written by name through the parameter texts (the project file, the order and final-tuning
-// texts, the parameter record).
+// The verification readings that the AQ calibration dialog measured on the present unit, read
+// by name for the parameter record (the project file and the upload). Texts that carry these
+// names (a project file, an order text) never set them: a reading is what the instrument
+// measured on this unit in this session, nothing typed or imported.
 //
 // The calibration feature points MainContext::verification at the dialog's kept results; where
-// it is null the texts read these names without keeping their values, and records carry no
-// verification entries, as they would with every reading empty.
+// it is null records carry no verification entries, as they would with every reading empty.
 
 #include <string>
 
@@ -32,8 +32,11 @@ enum class Verification {
 class VerificationValues {
   public:
     virtual ~VerificationValues() = default;
+    // The reading taken on the unit the main window now shows (its device number); empty when
+    // it was not measured on that unit.
     virtual std::string Text(Verification reading) const = 0;
-    virtual void SetText(Verification reading, std::string text) = 0;
+    // A new unit begins: every kept reading is dropped.
+    virtual void Forget() = 0;
 };
 
 }  // namespace app

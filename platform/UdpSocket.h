@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,11 @@ constexpr std::uint32_t Ipv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std
 
 // "a.b.c.d", independent of the process locale.
 std::string DottedText(std::uint32_t address);
+
+// The address a dotted text names: exactly four decimal fields of one to three digits, each at
+// most 255. Leading zeros are decimal ("192.168.001.010" is 192.168.1.10, never octal).
+// Nothing for any other text (a name, a missing field, a sign, spaces).
+std::optional<std::uint32_t> ParseDottedIpv4(std::string_view text);
 
 // Starts the system's socket service for this process (Winsock on Windows; nothing to do on
 // POSIX). False with the system's reason in `error` when it cannot start. May be called more

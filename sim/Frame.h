@@ -13,6 +13,7 @@ using Reply = std::vector<std::uint8_t>;
 // Modbus exception codes the module uses.
 constexpr std::uint8_t kIllegalDataAddress = 0x02;
 constexpr std::uint8_t kIllegalDataValue = 0x03;
+constexpr std::uint8_t kDeviceFailure = 0x04;
 
 // Appends the CRC-16/MODBUS of `frame` to it, low byte first.
 void AppendCrc(Reply& frame);

@@ -106,8 +106,9 @@ std::array<std::int16_t, 2> Meter::RawReadings() const {
     std::array<std::int16_t, 2> raw{};
     for (int channel = 0; channel < 2; ++channel) {
         const AnalogueOutput output = module_.AnalogueOutputNow(channel);
+        const bool connected = !faults_.wireOff[static_cast<std::size_t>(channel)];
         raw[static_cast<std::size_t>(channel)] =
-            output.quantity == measured ? Raw(output.value) : std::int16_t{0};
+            connected && output.quantity == measured ? Raw(output.value) : std::int16_t{0};
     }
     return raw;
 }

@@ -30,6 +30,8 @@ struct MeterFaults {
     bool foreignSender = false;   // answers from another address than its own
     bool wrongFirstByte = false;  // answers start with 'X' instead of 'L' or 'M'
     unsigned replyDelayMs = 0;    // time from request to answer
+    // Per input (AQ0, AQ1): its wire is off, so it reads 0 whatever the output puts out.
+    std::array<bool, 2> wireOff{};
 };
 
 enum class MeterMode : std::uint8_t { Voltage = 0, Current = 1 };

@@ -79,6 +79,9 @@ std::vector<std::uint8_t> Module::Answer(std::span<const std::uint8_t> request) 
     if (request.size() < kShortestFrame || !devlink::CrcValid(request)) return {};
     const Command* command = FindCommand(request[1]);
     if (command == nullptr || !Takes(*command, request[0])) return {};
+    if (faults_.refusedFunction != 0 && request[1] == faults_.refusedFunction) {
+        return MakeException(state_.address, request[1], kDeviceFailure);
+    }
     return command->handler(state_, request.subspan(2, request.size() - kShortestFrame));
 }
 

@@ -37,6 +37,9 @@ struct Faults {
     // On a linked port: every answer comes in two pieces, the second this long after the
     // first (the reader then hands them over as two blocks); 0: in one piece.
     unsigned piecePauseMs = 0;
+    // Requests with this function byte are refused with the error answer (function | 0x80,
+    // code 0x04, device failure); 0: none.
+    std::uint8_t refusedFunction = 0;
 };
 
 class Module {

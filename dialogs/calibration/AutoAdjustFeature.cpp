@@ -10,8 +10,8 @@ AutoAdjustFeature::AutoAdjustFeature(app::MainContext& context)
       timer_(context.window.host()),
       comm_{context.window.host(), timer_, &context.window},
       dialog_(context, comm_, context.order.aqResults),
-      verification_(context.order.aqResults) {
-    // The project file and the parameter record read and write the kept results by name.
+      verification_(context.order.aqResults, context.fields.deviceNumber) {
+    // The parameter record reads the kept results by name; the order download forgets them.
     context_.verification = &verification_;
     app::EngineHooks& hooks = context_.engine.hooks();
     // Synchronous, so that the dialog reads the receive buffer before the next reply fills it.
@@ -27,10 +27,15 @@ std::vector<app::CommandHandler> AutoAdjustFeature::Handlers() {
     return {{kit::Notify::Command, app::id::kAqCalibration, [this] { OpenDialog(); }}};
 }
 
+// After the dialog, whichever way it closed: its clean-up, then the link opened again (the
+// port, the identify poll and with it the device-version check) as after any change of
+// module.
 void AutoAdjustFeature::OpenDialog() {
-    app::RunChildDialog(context_, dialog_,
-                        [this](std::uint8_t) { context_.link.calibrationMode = true; });
-    context_.link.calibrationMode = false;
+    const bool opened = app::RunChildDialog(
+        context_, dialog_, [this](std::uint8_t) { context_.link.calibrationMode = true; });
+    if (!opened) return;
+    dialog_.AfterClose();
+    context_.engine.OpenLink();
 }
 
 }  // namespace calibration

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's button 1362 "AQ自动校准": opens the AQ calibration dialog with the I/O
 // poll stopped and the engine in calibration mode (every intact reply and every reply
-// time-out goes to the dialog), and puts the main window back afterwards. Owns the timer
+// time-out goes to the dialog), and puts the main window back afterwards: nothing driven, the
+// link opened again, the I/O poll running. Owns the timer
 // service the dialog's instrument link runs on.
 
 #include <vector>

@@ -39,8 +39,10 @@ constexpr std::array kToggles = {
                  kOutputsToZero},
     ManualToggle{id::kVCalibrateZero, "校准零点", OutputType::Voltage, 5, 1, "", Point(0),
                  kOutputsToZero},
-    ManualToggle{id::kVVerify5, "验证5", OutputType::None, 1, 2, "5V", Aq(5000), kOutputsToZero},
-    ManualToggle{id::kVVerify10, "验证10", OutputType::None, 2, 2, "10V", Aq(10000),
+    // Driven on a current output, 5000 and 10000 counts would be 20 mA and 40 mA.
+    ManualToggle{id::kVVerify5, "验证5", OutputType::Voltage, 1, 2, "5V", Aq(5000),
+                 kOutputsToZero},
+    ManualToggle{id::kVVerify10, "验证10", OutputType::Voltage, 2, 2, "10V", Aq(10000),
                  kOutputsToZero},
     ManualToggle{id::kDqVerifyHigh, "高验证", OutputType::Switched, 1, 3, "高电平", Dq(0, 3),
                  Dq(0, 0)},
@@ -85,25 +87,29 @@ constexpr EditPair kReadingEdits[3][5] = {
     {{id::kDqHigh0, id::kDqHigh1}, {id::kDqLow0, id::kDqLow1}, {0, 0}, {0, 0}, {0, 0}},
 };
 
-struct Band {
+struct ControlBand {
     EditPair controls;
-    double lower;
-    double upper;
+    Band band;
 };
 
-constexpr Band kBands[] = {
-    {{id::kMaZero0, id::kMaZero1}, 4, 7},
-    {{id::kMaFull0, id::kMaFull1}, 13.5, 17.5},
-    {{id::kVZero0, id::kVZero1}, 5, 7},
-    {{id::kVFull0, id::kVFull1}, 15.5, 18.5},
-    {{id::kVerify20mA0, id::kVerify20mA1}, 19.9, 20.1},
-    {{id::kVerify10mA0, id::kVerify10mA1}, 9.9, 10.1},
-    {{id::kVerify0mA0, id::kVerify0mA1}, -0.1, 0.1},
-    {{id::kVerify10V0, id::kVerify10V1}, 9.9, 10.1},
-    {{id::kVerify5V0, id::kVerify5V1}, 4.9, 5.1},
-    {{id::kDqHigh0, id::kDqHigh1}, 18, 22},
-    {{id::kDqLow0, id::kDqLow1}, -3.5, -1},
+constexpr ControlBand kBands[] = {
+    {{id::kMaZero0, id::kMaZero1}, {4, 7}},
+    {{id::kMaFull0, id::kMaFull1}, {13.5, 17.5}},
+    {{id::kVZero0, id::kVZero1}, {5, 7}},
+    {{id::kVFull0, id::kVFull1}, {15.5, 18.5}},
+    {{id::kVerify20mA0, id::kVerify20mA1}, {19.9, 20.1}},
+    {{id::kVerify10mA0, id::kVerify10mA1}, {9.9, 10.1}},
+    {{id::kVerify0mA0, id::kVerify0mA1}, {-0.1, 0.1}},
+    {{id::kVerify10V0, id::kVerify10V1}, {9.9, 10.1}},
+    {{id::kVerify5V0, id::kVerify5V1}, {4.9, 5.1}},
+    {{id::kDqHigh0, id::kDqHigh1}, {18, 22}},
+    {{id::kDqLow0, id::kDqLow1}, {-3.5, -1}},
 };
+
+// A zero point inside its band is always below a full point inside its band, so the band check
+// of a calibration also refuses a zero at or above its full point.
+static_assert(kBands[0].band.upper < kBands[1].band.lower);
+static_assert(kBands[2].band.upper < kBands[3].band.lower);
 
 }  // namespace
 
@@ -144,15 +150,17 @@ std::optional<EditPair> ReadingEdits(OutputType type, std::uint16_t displayStep)
     return pair;
 }
 
-BandColour ColourOf(int controlId, std::string_view text) {
-    if (text.empty()) return BandColour::White;
-    for (const Band& band : kBands) {
-        if (band.controls.aq0 != controlId && band.controls.aq1 != controlId) continue;
-        const double value = module::LeadingDecimal(text);
-        const bool inside = value >= band.lower && value <= band.upper;
-        return inside ? BandColour::Green : BandColour::Red;
+std::optional<Band> BandOf(int controlId) {
+    for (const ControlBand& entry : kBands) {
+        if (entry.controls.aq0 == controlId || entry.controls.aq1 == controlId) return entry.band;
     }
-    return BandColour::White;
+    return std::nullopt;
+}
+
+BandColour ColourOf(int controlId, std::string_view text) {
+    const std::optional<Band> band = BandOf(controlId);
+    if (text.empty() || !band) return BandColour::White;
+    return band->Holds(module::LeadingDecimal(text)) ? BandColour::Green : BandColour::Red;
 }
 
 }  // namespace calibration

@@ -62,6 +62,15 @@ struct EditPair {
 };
 std::optional<EditPair> ReadingEdits(OutputType type, std::uint16_t displayStep);
 
+// The readings a control's text should lie in, bounds included.
+struct Band {
+    double lower;
+    double upper;
+    bool Holds(double value) const { return value >= lower && value <= upper; }
+};
+// The band of a control; nothing for a control without one.
+std::optional<Band> BandOf(int controlId);
+
 // Background of a control from its text: white when empty or the control has no band, green
 // inside its band (bounds included), red outside.
 enum class BandColour { White, Green, Red };

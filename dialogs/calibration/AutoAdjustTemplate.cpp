@@ -22,11 +22,15 @@ void Add(Rows& rows, int controlId, ControlKind kind, std::string caption, kit::
     rows.push_back(MakeControl(controlId, kind, std::move(caption), rect, styles));
 }
 
+// Verification rows are read-only: only the instrument fills them. The calibration points may
+// also be typed (a reading taken with another meter).
 struct EditRow {
     const char* label;
     int aq0;
     int aq1;
+    unsigned styles = style::kReadOnly;
 };
+constexpr unsigned kTyped = style::kNone;
 
 // A frame with a row per pair of edits (AQ0 left, AQ1 right), the group's buttons below.
 struct Group {
@@ -42,8 +46,8 @@ int AddGroup(Rows& rows, const Group& group, int x, int y) {
     int rowY = y + 12;
     for (const EditRow& row : group.rows) {
         Add(rows, -1, ControlKind::Static, row.label, {x + 6, rowY + 2, 40, 10});
-        Add(rows, row.aq0, ControlKind::Edit, "", {x + 48, rowY, kEditWidth, 12});
-        Add(rows, row.aq1, ControlKind::Edit, "", {x + 98, rowY, kEditWidth, 12});
+        Add(rows, row.aq0, ControlKind::Edit, "", {x + 48, rowY, kEditWidth, 12}, row.styles);
+        Add(rows, row.aq1, ControlKind::Edit, "", {x + 98, rowY, kEditWidth, 12}, row.styles);
         rowY += kRowHeight;
     }
     for (std::size_t i = 0; i < group.buttons.size(); ++i) {
@@ -57,8 +61,8 @@ int AddGroup(Rows& rows, const Group& group, int x, int y) {
 
 void AddGroups(Rows& rows) {
     const Group current{"AQ(mA)",
-                        {{"零:", id::kMaZero0, id::kMaZero1},
-                         {"满:", id::kMaFull0, id::kMaFull1},
+                        {{"零:", id::kMaZero0, id::kMaZero1, kTyped},
+                         {"满:", id::kMaFull0, id::kMaFull1, kTyped},
                          {"20:", id::kVerify20mA0, id::kVerify20mA1},
                          {"10:", id::kVerify10mA0, id::kVerify10mA1},
                          {"0:", id::kVerify0mA0, id::kVerify0mA1}},
@@ -71,8 +75,8 @@ void AddGroups(Rows& rows) {
                          {id::kMaVerify10, "验证10"},
                          {id::kMaVerify0, "验证0"}}};
     const Group voltage{"AQ(V)",
-                        {{"零:", id::kVZero0, id::kVZero1},
-                         {"满:", id::kVFull0, id::kVFull1},
+                        {{"零:", id::kVZero0, id::kVZero1, kTyped},
+                         {"满:", id::kVFull0, id::kVFull1, kTyped},
                          {"10:", id::kVerify10V0, id::kVerify10V1},
                          {"5:", id::kVerify5V0, id::kVerify5V1}},
                         {{id::kAutoCalibrateV, "自动校准"},

@@ -1,9 +1,12 @@
 #include "dialogs/calibration/CAutoAdjust.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <vector>
 
 #include "app/MainWindowIds.h"
 #include "dialogs/calibration/AutoAdjustTemplate.h"
+#include "dialogs/calibration/CalibrationChecks.h"
 #include "dialogs/calibration/MeterProtocol.h"
 #include "link/Crc.h"
 #include "link/Frames.h"
@@ -32,7 +35,11 @@ constexpr std::size_t kPointsAt = 22;
 
 constexpr double kCountsPerMa = 250;
 constexpr double kCountsPerVolt = 1000;
-constexpr double kHighestPoint = 20;
+
+// The module's answer to a request it refused: the function byte with its top bit set.
+constexpr std::uint8_t kErrorBit = 0x80;
+constexpr std::uint8_t kCalibrationWrite = 0x02;
+constexpr std::uint8_t kOutputWrite = 0x10;
 
 int ModeItem(OutputType type) {
     switch (type) {
@@ -109,32 +116,44 @@ CAutoAdjust::CAutoAdjust(app::MainContext& context, const Comm::CommContext& com
     AddMessageRoutes<CAutoAdjust>(*this, {{WM_CALIB_REPLY, &CAutoAdjust::OnCalibReply}});
 }
 
+// The readings shown are those of the unit the main window shows; another unit starts empty.
 void CAutoAdjust::OnInitDialog() {
+    results_.KeepFor(context_.fields.deviceNumber);
+    for (const ResultPair& pair : kResults) {
+        SetText(pair.aq0, (results_.*pair.member)[0]);
+        SetText(pair.aq1, (results_.*pair.member)[1]);
+    }
     SetCheck(id::kAutoRadio, autoMode_);
     SetCheck(id::kManualRadio, manualMode_);
     SetText(id::kInformation, information_);
     SetText(id::kVoltageAddress, context_.settings.vip);
     SetText(id::kCurrentAddress, context_.settings.mip);
+    const std::string problems = link_.AddressProblems();
+    if (!problems.empty()) MessageBox(problems, kCaption, kWarning);
 }
 
-void CAutoAdjust::DoDataExchange(kit::DataExchange& dx) {
-    for (const ResultPair& pair : kResults) {
-        dx.Text(pair.aq0, (results_.*pair.member)[0]);
-        dx.Text(pair.aq1, (results_.*pair.member)[1]);
-    }
-}
-
-// Closing leaves nothing driven: the outputs go to zero (that reply is the main window's own
-// again) and every timer stops with the window.
-void CAutoAdjust::OnCancel() {
+// However the dialog ended (close box, Enter through the framework's OK, the host closing it),
+// nothing stays driven or running: the next opening starts idle in "自动".
+void CAutoAdjust::AfterClose() {
     context_.link.calibrationMode = false;
+    StopEverything();
     autoMode_ = 1;
     manualMode_ = 0;
+    displayStep_ = 0;
+    Run(OutputAction{Kind::AqValues, 0, 0});
+}
+
+void CAutoAdjust::StopEverything() {
+    for (int timer = 1; timer <= kTimerCount; ++timer) KillTimer(timer);
     autoVerifyStep_ = 0;
     autoCalibStep_ = 0;
-    Run(OutputAction{Kind::AqValues, 0, 0});
-    UpdateDataSilently();
-    EndDialog(kit::kIdCancel);
+}
+
+// Stopped before the box: its own message loop would let the timers run on behind it.
+void CAutoAdjust::StopWithBox(const std::string& information, const std::string& box) {
+    StopEverything();
+    ShowInformation(information);
+    MessageBox(box, kCaption, kWarning);
 }
 
 void CAutoAdjust::OnAutoRadio() {
@@ -208,32 +227,43 @@ void CAutoAdjust::PressToggle(const ManualToggle& toggle) {
     Run(toggle.start);
 }
 
-// Zero and full of AQ0, then of AQ1; a missing or out-of-range value ends the chain there.
+// Zero and full of AQ0, then of AQ1, all four checked before any is written: a reading outside
+// its band (a wire off reads 0.000 at full scale) would calibrate the unit wrong for good.
 void CAutoAdjust::WriteZeroFull(bool current) {
-    if (current && !TypeMatches(OutputType::Current)) return;
+    if (!TypeMatches(current ? OutputType::Current : OutputType::Voltage)) return;
     if (!context_.link.currentModule) return;
     struct Value {
         int edit;
         std::uint8_t channel;
         std::uint8_t item;
+        const char* name;
     };
     const Value values[] = {
-        {current ? id::kMaZero0 : id::kVZero0, 0, devlink::kAqZeroValue},
-        {current ? id::kMaFull0 : id::kVFull0, 0, devlink::kAqFullValue},
-        {current ? id::kMaZero1 : id::kVZero1, 1, devlink::kAqZeroValue},
-        {current ? id::kMaFull1 : id::kVFull1, 1, devlink::kAqFullValue},
+        {current ? id::kMaZero0 : id::kVZero0, 0, devlink::kAqZeroValue, "AQ0零点"},
+        {current ? id::kMaFull0 : id::kVFull0, 0, devlink::kAqFullValue, "AQ0满度"},
+        {current ? id::kMaZero1 : id::kVZero1, 1, devlink::kAqZeroValue, "AQ1零点"},
+        {current ? id::kMaFull1 : id::kVFull1, 1, devlink::kAqFullValue, "AQ1满度"},
     };
-    const double scale = current ? kCountsPerMa : kCountsPerVolt;
-    for (const Value& v : values) {
-        const std::string text = Text(v.edit);
-        const double number = module::LeadingDecimal(text);
-        if (text.empty() || number > kHighestPoint || number < 0) return;
-        context_.engine.Queue(
-            devlink::AqCalibrationValue(context_.link.currentModule->address, v.channel, v.item,
-                                        devlink::RoundTenths(number * scale)),
-            devlink::tag::kAq0Calibration);
-    }
+    std::vector<CalibrationReading> readings;
+    for (const Value& v : values) readings.push_back({v.edit, v.name, Text(v.edit)});
+    const std::string refused = ImplausibleReadings(readings, current ? "mA" : "V");
     if (autoMode_ == 0) Reset();
+    if (!refused.empty()) {
+        // The zero point would stay driven otherwise.
+        Run(OutputAction{Kind::AqValues, 0, 0});
+        StopWithBox(autoCalibStep_ != 0 ? "自动校准失败：读数不合理，没有写入校准值"
+                                        : "读数不合理，没有写入校准值",
+                    refused);
+        return;
+    }
+    const double scale = current ? kCountsPerMa : kCountsPerVolt;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        context_.engine.Queue(devlink::AqCalibrationValue(
+                                  context_.link.currentModule->address, values[i].channel,
+                                  values[i].item,
+                                  devlink::RoundTenths(*ReadingValue(readings[i].text) * scale)),
+                              devlink::tag::kAq0Calibration);
+    }
     Run(OutputAction{Kind::AqValues, 0, 0});
 }
 
@@ -268,23 +298,37 @@ void CAutoAdjust::SequenceTick(const AutoSequence& sequence) {
         FinishSequence(sequence, counter);
         return;
     }
-    if (!sequence.calibration) link_.ReadInputs(selectedType_);
+    // Counted before the read: a read that cannot be sent stops the sequence (counter 0).
     ++counter;
-    if (sequence.calibration && counter < sequence.endStep) {
-        link_.ReadInputs(selectedType_);
-    } else if (counter >= sequence.endStep) {
-        FinishSequence(sequence, counter);
-    }
+    if (!sequence.calibration || counter < sequence.endStep) link_.ReadInputs(selectedType_);
+    if (counter >= sequence.endStep) FinishSequence(sequence, counter);
 }
 
 // The end is not shown while the module still owes an answer to a write of the sequence (the
-// calibration points, the outputs): the tick comes again, and a failed answer stops the
-// sequence with its message instead.
+// calibration points, the outputs), nor while the instrument owes the last reading of a
+// verification: the tick comes again, and a failed answer stops the sequence with its message
+// instead.
 void CAutoAdjust::FinishSequence(const AutoSequence& sequence, int& counter) {
     if (context_.link.awaitingReply || !context_.link.queue.Empty()) return;
+    if (!sequence.calibration && link_.Busy()) return;
     KillTimer(sequence.timer);
     counter = 0;
-    ShowInformation(std::string(sequence.endText));
+    if (sequence.calibration) {
+        ShowInformation(std::string(sequence.endText));
+    } else {
+        ShowVerdict(sequence);
+    }
+}
+
+// One verdict per output, so that nobody has to read the colours one by one; the main window's
+// status line keeps it after the dialog has closed.
+void CAutoAdjust::ShowVerdict(const AutoSequence& sequence) {
+    const std::string text =
+        std::string(sequence.endText) + "：" +
+        VerificationVerdict(sequence.type, [this](int edit) { return Text(edit); });
+    ShowInformation(text);
+    context_.fields.status = text;
+    context_.window.SetText(app::id::kStatusLine, text);
 }
 
 void CAutoAdjust::RunStepButton(int button) {
@@ -338,10 +382,27 @@ kit::LResult CAutoAdjust::OnCalibReply(kit::WParam, kit::LParam) {
         case 0x7F:
             ParameterBlockReply();
             break;
+        case kErrorBit | kCalibrationWrite:
+        case kErrorBit | kOutputWrite:
+            ErrorAnswer();
+            break;
         default:
             break;
     }
     return 0;
+}
+
+// The module refused a point, a calibration value or an output: nothing built on it may go on.
+// As after a time-out, the type has to be chosen again.
+void CAutoAdjust::ErrorAnswer() {
+    const auto& rx = context_.link.rxBuffer;
+    char codes[48];
+    std::snprintf(codes, sizeof codes, "0x%02X, 0x%02X", static_cast<unsigned>(rx[1]),
+                  static_cast<unsigned>(rx[2]));
+    selectedType_ = OutputType::None;
+    StopWithBox("模块返回错误应答，已停止",
+                std::string("模块拒绝了校准或输出的写入（错误应答 ") + codes +
+                    "），运行已停止。请检查模块，重新设置类型后再试。");
 }
 
 void CAutoAdjust::ParameterBlockReply() {
@@ -395,15 +456,20 @@ void CAutoAdjust::ShowReadings(const std::array<std::string, 2>& readings) {
     if (!edits) return;
     SetText(edits->aq0, readings[0]);
     SetText(edits->aq1, readings[1]);
+    for (const ResultPair& pair : kResults) {
+        if (pair.aq0 == edits->aq0) results_.*pair.member = readings;
+    }
 }
 
 // The toggles keep their labels: the next press of one still reading "停止" stops it.
 void CAutoAdjust::OnMeterTimeout() {
     ShowInformation("通讯超时了!");
-    for (int timer = 1; timer <= kTimerCount; ++timer) KillTimer(timer);
-    autoVerifyStep_ = 0;
-    autoCalibStep_ = 0;
+    StopEverything();
     selectedType_ = OutputType::None;
+}
+
+void CAutoAdjust::OnMeterAddressInvalid(const std::string& problem) {
+    StopWithBox("测量设备地址无效，已停止", problem);
 }
 
 }  // namespace calibration

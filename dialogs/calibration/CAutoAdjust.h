@@ -3,7 +3,9 @@
 // queue (calibration points, output values, calibration values) and reads what they really
 // put out from the measuring device, button by button ("手动") or as timed sequences
 // ("自动"). While it is open the main window hands it every intact reply (WM_CALIB_REPLY)
-// and its reply time-outs. The verification results outlive the dialog in the order record.
+// and its reply time-outs. The verification readings outlive the dialog for the unit they were
+// measured on (AqVerificationResults). Calibration readings are checked against their bands
+// before any is written; an error answer of the module stops what runs.
 //
 // Threads: user-interface thread only.
 
@@ -33,6 +35,10 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
 
     // A module request got no reply while the dialog was open.
     void OnModuleTimeout() { OnMeterTimeout(); }
+    // The dialog has closed, whichever way: nothing runs or stays driven any more. The outputs
+    // are written as zero with calibration mode already off, so that answer is the main
+    // window's own.
+    void AfterClose();
     OutputType selectedType() const { return selectedType_; }
     bool SequenceRunning() const { return autoVerifyStep_ != 0 || autoCalibStep_ != 0; }
     int autoVerifyStep() const { return autoVerifyStep_; }
@@ -43,14 +49,13 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
 
   protected:
     void OnInitDialog() override;
-    void DoDataExchange(kit::DataExchange& dx) override;
     void OnTimer(int timerId) override;
-    void OnCancel() override;
 
   private:
     void ShowInformation(const std::string& text) override;
     void ShowReadings(const std::array<std::string, 2>& readings) override;
     void OnMeterTimeout() override;
+    void OnMeterAddressInvalid(const std::string& problem) override;
 
     void OnAutoRadio();
     void OnManualRadio();
@@ -60,9 +65,13 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
     void PressToggle(const ManualToggle& toggle);
     bool TypeMatches(OutputType check);
     void WriteZeroFull(bool current);
+    void StopEverything();
+    void StopWithBox(const std::string& information, const std::string& box);
+    void ErrorAnswer();
     void StartSequence(const AutoSequence& sequence);
     void SequenceTick(const AutoSequence& sequence);
     void FinishSequence(const AutoSequence& sequence, int& counter);
+    void ShowVerdict(const AutoSequence& sequence);
     void RunStepButton(int button);
     void Run(const OutputAction& action);
     void DriveOutputs(bool aqWords);

@@ -1,15 +1,35 @@
 #include "dialogs/calibration/CMeterLink.h"
 
 #include "dialogs/calibration/MeterProtocol.h"
+#include "platform/UdpSocket.h"
 
 namespace calibration {
 namespace {
 
-std::string Destination(const std::string& host) {
-    return host + ":" + std::to_string(kMeterPort);
+// The address as four decimal fields without leading zeros, which a resolver could read as
+// octal ("010" is 8 to it), and the port.
+std::optional<std::string> Destination(const std::string& host) {
+    const std::optional<std::uint32_t> address = platform::ParseDottedIpv4(host);
+    if (!address) return std::nullopt;
+    return platform::DottedText(*address) + ":" + std::to_string(kMeterPort);
+}
+
+std::string AddressProblem(const char* what, const std::string& host) {
+    return std::string(what) + " \"" + host + "\"";
 }
 
 }  // namespace
+
+std::string CMeterLink::AddressProblems() const {
+    std::string problems;
+    if (!Destination(settings_.mip)) problems = AddressProblem("电流(mip)", settings_.mip);
+    if (!Destination(settings_.vip)) {
+        problems += (problems.empty() ? "" : "，") + AddressProblem("电压(vip)", settings_.vip);
+    }
+    if (problems.empty()) return problems;
+    return "测量设备地址无效：" + problems +
+           "。地址应为四段0到255的十进制数字，如 192.168.1.10；请改正设置文件后重新打开。";
+}
 
 CMeterLink::CMeterLink(const Comm::CommContext& context, const app::AppSettings& settings,
                        MeterLinkEvents& events)
@@ -26,7 +46,7 @@ std::uint16_t CMeterLink::NextSequence() {
 }
 
 void CMeterLink::ReadInputs(OutputType selected) {
-    std::string destination;
+    std::optional<std::string> destination = std::string();
     if (selected == OutputType::Current) {
         destination = Destination(settings_.mip);
     } else if (selected != OutputType::None) {
@@ -44,16 +64,22 @@ void CMeterLink::SwitchMeasuringMode() {
 }
 
 // An empty destination is taken as "unchanged": the request goes where the previous one went.
-void CMeterLink::Request(std::span<const std::uint8_t> packet, const std::string& destination) {
-    if (!transport_->Configure(destination) || !transport_->Open()) return;
-    waiting_ = transport_->Send(true, packet, kReplyTimeoutMs, this);
+// A malformed address sends nothing and says so, so that no sequence goes on without readings.
+void CMeterLink::Request(std::span<const std::uint8_t> packet,
+                         const std::optional<std::string>& destination) {
+    if (!destination) {
+        events_.OnMeterAddressInvalid(AddressProblems());
+        return;
+    }
+    if (!transport_->Configure(*destination) || !transport_->Open()) return;
+    if (transport_->Send(true, packet, kReplyTimeoutMs, this)) ++outstanding_;
 }
 
 void CMeterLink::OnReceive(Comm::IComm*, std::span<const std::uint8_t> data, const std::string&) {
     reply_.assign(data.begin(), data.end());
     // An answer after its request timed out comes too late: the failure has been told.
-    if (!waiting_) return;
-    waiting_ = false;
+    if (outstanding_ == 0) return;
+    --outstanding_;
     const std::optional<MeterReply> reply = ParseMeterReply(data);
     if (!reply) {
         // The transport took it as the answer and stopped waiting: the request failed.
@@ -69,7 +95,7 @@ void CMeterLink::OnReceive(Comm::IComm*, std::span<const std::uint8_t> data, con
 }
 
 void CMeterLink::OnTimeout(Comm::IComm*) {
-    waiting_ = false;
+    if (outstanding_ > 0) --outstanding_;
     events_.OnMeterTimeout();
 }
 

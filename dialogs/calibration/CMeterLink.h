@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class MeterLinkEvents {
     virtual void ShowReadings(const std::array<std::string, 2>& readings) = 0;
     // A request got no reply in time.
     virtual void OnMeterTimeout() = 0;
+    // A request was not sent: the address it needs is malformed (`problem` says which).
+    virtual void OnMeterAddressInvalid(const std::string& problem) = 0;
 };
 
 // The dialog's selected output type: which device address a reading goes to.
@@ -45,13 +48,19 @@ class CMeterLink final : public Comm::ICommListener {
     ~CMeterLink() override;
 
     // Asks for both readings: at `mip` for a current type, `vip` for voltage and switched, and
-    // with no type where the previous request went.
+    // with no type where the previous request went. Addresses are dotted decimal; leading zeros
+    // are decimal.
     void ReadInputs(OutputType selected);
     // Tells the device to measure `measuringMode` (1 current, 0 voltage); always at `vip`.
     void SwitchMeasuringMode();
 
     std::uint8_t measuringMode() const { return measuringMode_; }
     void SetMeasuringMode(std::uint8_t mode) { measuringMode_ = mode; }
+    // Empty when `mip` and `vip` are both dotted addresses; otherwise the box text naming the
+    // malformed ones.
+    std::string AddressProblems() const;
+    // A request is out and neither answered nor timed out.
+    bool Busy() const { return outstanding_ > 0; }
     // The number the last request carried.
     std::uint16_t sequenceNumber() const { return sequenceNumber_; }
     // The last datagram received, as it came.
@@ -63,7 +72,8 @@ class CMeterLink final : public Comm::ICommListener {
 
   private:
     std::uint16_t NextSequence();
-    void Request(std::span<const std::uint8_t> packet, const std::string& host);
+    void Request(std::span<const std::uint8_t> packet,
+                 const std::optional<std::string>& destination);
 
     const app::AppSettings& settings_;
     MeterLinkEvents& events_;
@@ -71,7 +81,7 @@ class CMeterLink final : public Comm::ICommListener {
     std::uint16_t sequenceNumber_ = 0;
     std::uint8_t measuringMode_ = 0;
     std::vector<std::uint8_t> reply_;
-    bool waiting_ = false;  // a request is out and neither answered nor timed out
+    int outstanding_ = 0;  // requests sent and neither answered nor timed out
 };
 
 }  // namespace calibration

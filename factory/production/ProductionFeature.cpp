@@ -62,8 +62,10 @@ void ProductionFeature::OnWriteAllDone() {
     DownloadOrderParameters(context_);
 }
 
+// The order download starts a new unit: no reading of the one before may reach its record.
 void ProductionFeature::OnDownloadOrder() {
     step_ = Pending::Nothing;
+    if (context_.verification != nullptr) context_.verification->Forget();
     if (CheckImageVersion(context_)) DownloadOrderParameters(context_);
 }
 

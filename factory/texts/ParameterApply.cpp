@@ -73,12 +73,9 @@ bool ApplyAqEntry(app::MainContext& context, std::string_view name, const std::s
     return false;
 }
 
-// A reading is a recognised name even while no calibration dialog keeps readings.
-bool ApplyVerification(app::MainContext& context, std::string_view name, const std::string& value) {
-    const auto reading = VerificationNamed(name);
-    if (!reading) return false;
-    if (context.verification != nullptr) context.verification->SetText(*reading, value);
-    return true;
+// A reading is a recognised name, never kept: only the instrument measures a unit's readings.
+bool ApplyVerification(std::string_view name) {
+    return VerificationNamed(name).has_value();
 }
 
 bool ApplyOrderEntry(app::MainContext& context, std::string_view name, const std::string& value) {
@@ -100,7 +97,7 @@ void ApplyParameter(app::MainContext& context, std::string_view name, const std:
     if (IsIgnoredName(name)) return;
     if (ApplyOrderEntry(context, name, value) || ApplyModuleField(context, name, value) ||
         ApplyPortSetting(context, name, value, naming) || ApplyAqEntry(context, name, value) ||
-        ApplyVerification(context, name, value)) {
+        ApplyVerification(name)) {
         return;
     }
     context.window.MessageBox(kUnknownNameText + std::string(name));

@@ -4,8 +4,8 @@
 // "通讯超时了!" as the last word, leave no timer of the dialog running, and once the dialog is
 // closed and the module is back a parameter read must succeed. A module failure must never let
 // the end text show: it would claim points or outputs the module may not have taken. (A
-// verification's last reading is asked for on its last tick, so an instrument failing there
-// is told after the end text, which the failure then replaces.)
+// verification's end waits for its last reading, so an instrument failing there is told
+// instead of the end text.)
 
 #include <gtest/gtest.h>
 
@@ -156,10 +156,11 @@ Outcome RunSequence(World& w, const Sequence& sequence, Where where, Fault fault
     return outcome;
 }
 
+// A verification's end text is followed by its verdict.
 bool Shown(const Outcome& outcome, const std::vector<std::string>& texts) {
     for (const std::string& shown : outcome.information) {
         for (const std::string& text : texts) {
-            if (shown == text) return true;
+            if (shown.starts_with(text)) return true;
         }
     }
     return false;

@@ -1,113 +1,15 @@
 // The AQ calibration dialog, opened from the main window's button 1362, against the simulated
 // module on its line and the simulated measuring instrument on loopback UDP, on virtual time.
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "dialogs/calibration/AutoAdjustTables.h"
-#include "dialogs/calibration/CAutoAdjust.h"
-#include "sim/Meter.h"
-#include "tests/comm/CommFixture.h"
-#include "tests/sim/ReferenceCrc.h"
-#include "tests/support/MainWindowFixture.h"
+#include "tests/dialogs/calibration/AutoAdjustFixture.h"
 
 namespace {
 
-using apptest::Bytes;
-using calibration::BandColour;
-using calibration::CAutoAdjust;
-using simtest::WithCrc;
-using Script = std::function<void(CAutoAdjust&)>;
-
-// Controls of the dialog (template 104).
-constexpr int kInformation = 1383;
-constexpr int kAutoRadio = 1364;
-constexpr int kManualRadio = 1365;
-constexpr int kSetCurrent = 1381;
-constexpr int kSetVoltage = 1191;
-constexpr int kSetSwitched = 1204;
-constexpr int kAutoCalibrateMa = 1362;
-constexpr int kAutoVerifyMa = 1380;
-constexpr int kAutoCalibrateV = 1192;
-constexpr int kAutoVerifyV = 1196;
-constexpr int kAutoVerifyDq = 1207;
-constexpr int kVerify20 = 1369;
-constexpr int kVerify0 = 1371;
-constexpr int kWriteZeroFullMa = 1368;
-constexpr int kMaZero[] = {1372, 1373};
-constexpr int kMaFull[] = {1374, 1375};
-constexpr int kVZero[] = {1181, 1182};
-constexpr int kVFull[] = {1183, 1184};
-constexpr int kCurrentResults[] = {1376, 1377, 1148, 1149, 1150, 1151};
-constexpr int kVoltageResults[] = {1187, 1188, 1189, 1190};
-constexpr int kDqResults[] = {1200, 1201, 1202, 1203};
-
-const Bytes kIoPoll = {0x01, 0x03, 0x27, 0x14, 0x00, 0x0C, 0x0F, 0x7F};
-
-class AutoAdjustTest : public apptest::MainWindowFixture {
-  protected:
-    AutoAdjustTest() {
-        meter->ServeOn(host);
-        settings.userEdition = false;
-        // An uncalibrated unit: both outputs current, the factory points.
-        module.parameters().SetAqFlags(0x03);
-        module.parameters().SetAq0Zero(1250);
-        module.parameters().SetAq0Full(3875);
-        module.parameters().SetAq1Zero(1250);
-        module.parameters().SetAq1Full(3875);
-    }
-
-    void StartWithMeter() {
-        StartAndFindModule();
-        settings.mip = meter->AddressText();
-        settings.vip = meter->AddressText();
-        host.Advance(1000);
-    }
-
-    // Presses 1362 with `script` run in the open dialog.
-    void OpenDialog(Script script) {
-        host.answers().ClearLog();
-        host.PushModal([script = std::move(script)](kit::Dialog& d) {
-            script(dynamic_cast<CAutoAdjust&>(d));
-        });
-        EXPECT_TRUE(window->UserClick(app::id::kAqCalibration));
-    }
-
-    // Answers the jumper question with OK and lets the parameter write and read-back pass.
-    void SelectType(CAutoAdjust& d, int button) {
-        host.answers().PushBox(kit::kIdOk);
-        EXPECT_TRUE(d.UserClick(button));
-        host.Advance(1500);
-    }
-
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : host.Boxes()) texts.push_back(box.text);
-        return texts;
-    }
-
-    std::vector<Bytes> FramesSince(std::size_t from, std::uint8_t function) const {
-        std::vector<Bytes> frames;
-        const auto all = Received();
-        for (std::size_t i = from; i < all.size(); ++i) {
-            if (all[i].size() > 1 && all[i][1] == function) frames.push_back(all[i]);
-        }
-        return frames;
-    }
-
-    static std::vector<BandColour> Colours(const CAutoAdjust& d, std::span<const int> ids) {
-        std::vector<BandColour> colours;
-        for (int id : ids) colours.push_back(calibration::ColourOf(id, d.Text(id)));
-        return colours;
-    }
-
-    commtest::SocketsStarted sockets;  // before the meter's socket
-    std::unique_ptr<sim::Meter> meter = sim::Meter::OnFreeLoopback(module);
-};
+using namespace adjusttest;  // NOLINT(google-build-using-namespace): the fixture's names
 
 TEST_F(AutoAdjustTest, OpensWithThePollStoppedAndPutsTheMainWindowBackOnClose) {
     StartWithMeter();
@@ -209,63 +111,17 @@ TEST_F(AutoAdjustTest, ManualVerifyReadsEveryTickUntilPressedAgain) {
     });
 }
 
-TEST_F(AutoAdjustTest, WriteZeroFullStopsAtTheFirstMissingOrOutOfRangeValue) {
-    StartWithMeter();
-    struct Case {
-        std::vector<std::string> texts;  // 1372, 1374, 1373, 1375
-        std::vector<Bytes> writes;
-        bool outputsZeroed;
-    };
-    const std::vector<Case> cases = {
-        {{"0", "20", "5.112", "15.744"},
-         {WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}),
-          WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x11, 0x13, 0x88}),
-          WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x10, 0x04, 0xFE}),
-          WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x11, 0x0F, 0x60})},
-         true},
-        {{"5", "15", "5", ""},
-         {WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x04, 0xE2}),
-          WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x11, 0x0E, 0xA6}),
-          WithCrc({0x01, 0x02, 0x00, 0x01, 0x00, 0x10, 0x04, 0xE2})},
-         false},
-        {{"5", "20.01", "5", "15"},
-         {WithCrc({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x04, 0xE2})},
-         false},
-        {{"-0.01", "15", "5", "15"}, {}, false},
-    };
-    OpenDialog([&](CAutoAdjust& d) {
-        SelectType(d, kSetCurrent);
-        EXPECT_TRUE(d.UserClick(kManualRadio));
-        for (const Case& c : cases) {
-            const int edits[] = {kMaZero[0], kMaFull[0], kMaZero[1], kMaFull[1]};
-            for (std::size_t i = 0; i < 4; ++i) d.UserEdit(edits[i], c.texts[i]);
-            const std::size_t from = Received().size();
-            EXPECT_TRUE(d.UserClick(kWriteZeroFullMa));
-            host.Advance(1000);
-            EXPECT_EQ(FramesSince(from, 0x02), c.writes) << c.texts[1];
-            EXPECT_EQ(FramesSince(from, 0x10).size(), c.outputsZeroed ? 1U : 0U) << c.texts[1];
-        }
-        d.UserCancel();
-    });
-}
-
 // The closed loop: the uncalibrated unit verifies red, the automatic calibration writes what
 // the instrument measured at the driven points, and the unit then verifies green.
 TEST_F(AutoAdjustTest, CurrentCalibrationCorrectsTheUnitAndVerificationEndsGreen) {
     StartWithMeter();
-    std::vector<std::string> information;
     app::AqVerificationResults::Pair shown20mA;
     OpenDialog([&](CAutoAdjust& d) {
-        d.SetWatcher([&](const kit::Control& c) {
-            if (c.id == kInformation) information.push_back(c.text);
-        });
         SelectType(d, kSetCurrent);
         EXPECT_TRUE(d.UserClick(kAutoVerifyMa));
         host.Advance(25 * 300 + 500);
-        // The last reading comes in after the end text and says the sequence is over.
-        EXPECT_NE(std::find(information.begin(), information.end(), "自动验证电流结束"),
-                  information.end());
-        EXPECT_EQ(d.Text(kInformation), "自动验证校准电流结束");
+        // The end waits for the last reading, then gives the verdict.
+        EXPECT_TRUE(d.Text(kInformation).starts_with("自动验证电流结束："));
         EXPECT_EQ(d.autoVerifyStep(), 0);
         EXPECT_EQ(Colours(d, kCurrentResults)[0], BandColour::Red);  // 20.300
 

@@ -29,8 +29,12 @@ class Events final : public calibration::MeterLinkEvents {
     void ShowInformation(const std::string& text) override { information.push_back(text); }
     void ShowReadings(const std::array<std::string, 2>& r) override { readings.push_back(r); }
     void OnMeterTimeout() override { ++timeouts; }
+    void OnMeterAddressInvalid(const std::string& problem) override {
+        addressProblems.push_back(problem);
+    }
 
     std::vector<std::string> information;
+    std::vector<std::string> addressProblems;
     std::vector<std::array<std::string, 2>> readings;
     int timeouts = 0;
 };

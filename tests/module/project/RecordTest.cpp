@@ -34,17 +34,22 @@ class RecordTest : public projecttest::ProjectFixture {
     }
 };
 
-// The calibration dialog's kept results travel by name: the record carries them, and a line
-// text sets them again.
-TEST_F(RecordTest, TheCalibrationResultsTravelByName) {
+// The calibration dialog's kept results travel by name into the record of the unit they were
+// measured on, and only into that one; a line text naming them is read without keeping them.
+TEST_F(RecordTest, TheCalibrationResultsTravelByNameForTheirUnitOnly) {
     app::AqVerificationResults& kept = window->context().order.aqResults;
     kept.verify20mA = {"20.001", "19.998"};
     kept.dqLow = {"0.012", "0.010"};
+    kept.deviceNumber = window->context().fields.deviceNumber;
     EXPECT_EQ(Line("0路AQ通道20mA验证值"), "0路AQ通道20mA验证值€20.001|");
     EXPECT_EQ(Line("1路DQ通道低电平验证值"), "1路DQ通道低电平验证值€0.010|");
+    host.answers().ClearLog();
     factory::ParseLineList(window->context(), "1路AQ通道20mA验证值€19.950|\r\n");
-    EXPECT_EQ(kept.verify20mA[1], "19.950");
-    EXPECT_EQ(kept.verify20mA[0], "20.001");
+    EXPECT_EQ(kept.verify20mA[1], "19.998");
+    EXPECT_TRUE(host.Boxes().empty());  // a recognised name
+    window->context().fields.deviceNumber += "9";
+    EXPECT_EQ(Line("0路AQ通道20mA验证值"), "");
+    EXPECT_EQ(Line("1路DQ通道低电平验证值"), "");
 }
 
 TEST_F(RecordTest, VoltageEntriesTakeTheLargerPointAndCurrentEntriesTheSmaller) {
