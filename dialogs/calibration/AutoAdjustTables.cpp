@@ -40,8 +40,7 @@ constexpr std::array kToggles = {
     ManualToggle{id::kVCalibrateZero, "校准零点", OutputType::Voltage, 5, 1, "", Point(0),
                  kOutputsToZero},
     // Driven on a current output, 5000 and 10000 counts would be 20 mA and 40 mA.
-    ManualToggle{id::kVVerify5, "验证5", OutputType::Voltage, 1, 2, "5V", Aq(5000),
-                 kOutputsToZero},
+    ManualToggle{id::kVVerify5, "验证5", OutputType::Voltage, 1, 2, "5V", Aq(5000), kOutputsToZero},
     ManualToggle{id::kVVerify10, "验证10", OutputType::Voltage, 2, 2, "10V", Aq(10000),
                  kOutputsToZero},
     ManualToggle{id::kDqVerifyHigh, "高验证", OutputType::Switched, 1, 3, "高电平", Dq(0, 3),

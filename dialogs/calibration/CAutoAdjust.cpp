@@ -258,11 +258,11 @@ void CAutoAdjust::WriteZeroFull(bool current) {
     }
     const double scale = current ? kCountsPerMa : kCountsPerVolt;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        context_.engine.Queue(devlink::AqCalibrationValue(
-                                  context_.link.currentModule->address, values[i].channel,
-                                  values[i].item,
-                                  devlink::RoundTenths(*ReadingValue(readings[i].text) * scale)),
-                              devlink::tag::kAq0Calibration);
+        context_.engine.Queue(
+            devlink::AqCalibrationValue(
+                context_.link.currentModule->address, values[i].channel, values[i].item,
+                devlink::RoundTenths(*ReadingValue(readings[i].text) * scale)),
+            devlink::tag::kAq0Calibration);
     }
     Run(OutputAction{Kind::AqValues, 0, 0});
 }
@@ -400,9 +400,9 @@ void CAutoAdjust::ErrorAnswer() {
     std::snprintf(codes, sizeof codes, "0x%02X, 0x%02X", static_cast<unsigned>(rx[1]),
                   static_cast<unsigned>(rx[2]));
     selectedType_ = OutputType::None;
-    StopWithBox("模块返回错误应答，已停止",
-                std::string("模块拒绝了校准或输出的写入（错误应答 ") + codes +
-                    "），运行已停止。请检查模块，重新设置类型后再试。");
+    StopWithBox("模块返回错误应答，已停止", std::string("模块拒绝了校准或输出的写入（错误应答 ") +
+                                                codes +
+                                                "），运行已停止。请检查模块，重新设置类型后再试。");
 }
 
 void CAutoAdjust::ParameterBlockReply() {

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <system_error>
-#include <utility>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "dialogs/calibration/CalibrationChecks.h"
