@@ -22,6 +22,26 @@ Module::Module(Model model, std::uint8_t address) {
     state_.maintenance.savedParameters = state_.parameters;
 }
 
+void Module::NextUnit() {
+    const std::lock_guard lock(lock_.mutex);
+    ModuleState next;
+    next.model = state_.model;
+    next.address = state_.address;
+    next.bootLoaderVersion = state_.bootLoaderVersion;
+    next.deviceVersion = state_.deviceVersion;
+    next.hardwareVersion = state_.hardwareVersion;
+    next.download = state_.download;
+    next.clock = state_.clock;
+    next.clockSetAtMs = state_.clockSetAtMs;
+    next.unitErrors = state_.unitErrors;
+    next.parameters.SetSoftAddress(next.address);
+    next.parameters.SetHardwareAddress(next.address);
+    next.parameters.SetSerialNumber(state_.parameters.serialNumber() + 1);
+    next.maintenance.factoryParameters = next.parameters;
+    next.maintenance.savedParameters = next.parameters;
+    state_ = std::move(next);
+}
+
 void Module::PowerCycle() {
     const std::lock_guard lock(lock_.mutex);
     sim::PowerCycle(state_);

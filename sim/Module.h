@@ -70,6 +70,10 @@ class Module {
     // Switches the module off and on again: a boot loader written since starts, with no user
     // program; a download under way is lost.
     void PowerCycle();
+    // The next unit of the batch takes this one's place on the line: the same model, address,
+    // firmware and boot loader, the serial number one higher, and everything else as it left
+    // the factory (parameters, calibration points, outputs).
+    void NextUnit();
     // The register at 0x048C.
     void SetDeviceVersion(std::uint16_t version) { state_.deviceVersion = version; }
     std::uint16_t deviceVersion() const { return state_.deviceVersion; }

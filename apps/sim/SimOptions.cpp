@@ -129,6 +129,11 @@ bool SetNoMeter(std::string_view, SimOptions& options) {
     return true;
 }
 
+bool SetNextUnitFile(std::string_view value, SimOptions& options) {
+    options.nextUnitFile = std::string(value);
+    return !value.empty();
+}
+
 constexpr KnownOption kOptions[] = {
     {"--com", true, SetCom, "a COM number from 1 to 255"},
     {"--model", true, SetModel, "RAZ6100 or MXLW6100"},
@@ -141,6 +146,7 @@ constexpr KnownOption kOptions[] = {
     {"--pace", false, SetPace, ""},
     {"--meter", true, SetMeterAddress, "an IPv4 address, e.g. 127.0.0.5"},
     {"--no-meter", false, SetNoMeter, ""},
+    {"--next-unit-file", true, SetNextUnitFile, "a file path"},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -218,6 +224,9 @@ std::string SimHelpText() {
            "  --meter ADDRESS          the instrument's address (default: the first free\n"
            "                           127.0.0.N from N = 2 on)\n"
            "  --no-meter               no measuring instrument\n"
+           "  --next-unit-file PATH    when PATH appears, the next unit of the batch takes the\n"
+           "                           line (serial number one higher, factory parameters and\n"
+           "                           calibration, the same firmware); PATH is removed\n"
            "  --help                   this text\n"
            "  --version                the program's version\n"
            "\n"

@@ -24,6 +24,9 @@ struct SimOptions {
     bool meter = true;  // serve the measuring instrument beside the module
     // Its address (host byte order); without one, the first free 127.0.0.N from N = 2 on.
     std::optional<std::uint32_t> meterAddress;
+    // When this file appears, the next unit takes the line (Module::NextUnit) and the file is
+    // removed; empty: never.
+    std::string nextUnitFile;
 };
 
 enum class SimAction { Run, Help, Version };

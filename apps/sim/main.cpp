@@ -1,7 +1,9 @@
 // raz6100-sim: a simulated module on a new pseudo-terminal.
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -29,6 +31,16 @@ std::unique_ptr<sim::MeterThread> StartMeter(const simapp::SimOptions& options,
         options.meterAddress ? std::make_unique<sim::Meter>(module, *options.meterAddress)
                              : sim::Meter::OnFreeLoopback(module);
     return std::make_unique<sim::MeterThread>(std::move(meter));
+}
+
+// Asked between frames: the file's appearance swaps the unit on the line for the next one.
+void NextUnitWhenAsked(const std::string& file, sim::Module& module) {
+    std::error_code error;
+    if (file.empty() || !std::filesystem::exists(file, error)) return;
+    std::filesystem::remove(file, error);
+    module.NextUnit();
+    std::cerr << "raz6100-sim: the next unit is on the line, serial number "
+              << module.parameters().serialNumber() << std::endl;
 }
 
 int Serve(const simapp::SimOptions& options) {
@@ -59,7 +71,11 @@ int Serve(const simapp::SimOptions& options) {
         // Paced, the line is emulated both ways: requests and answers take their time.
         serverOptions.pace = options.pace;
         serverOptions.paceRequests = options.pace;
-        sim::PtyServer(module, terminal, serverOptions, platform::StopSignalReceived).Run();
+        const auto stopRequested = [&options, &module] {
+            NextUnitWhenAsked(options.nextUnitFile, module);
+            return platform::StopSignalReceived();
+        };
+        sim::PtyServer(module, terminal, serverOptions, stopRequested).Run();
     } catch (const std::system_error& error) {
         std::cerr << "raz6100-sim: no pseudo-terminal: " << error.what() << std::endl;
         return kExitNoTerminal;

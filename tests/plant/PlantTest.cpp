@@ -1,7 +1,8 @@
-// One unit's production from start to end with the programs themselves: scripts/plant-unit
+// Two units' production on one station with the programs themselves: scripts/plant-unit
 // brings a simulated module with program V5006 and boot loader 2.1 on a pseudo-terminal to
 // V5101 and 2.2, writes its final-tuning and order parameters, calibrates and verifies its
-// analogue outputs against the simulated instrument and uploads its record. The script checks
+// analogue outputs against the simulated instrument and uploads its record; then the next unit
+// takes the line and is uploaded without a verification. The script checks
 // the module's versions and parameters as the tool reads them back; this test also reads the
 // store with the administration program.
 
@@ -44,9 +45,9 @@ enum class Store { Sqlite, Postgres };
 
 class PlantTest : public ::testing::TestWithParam<Store> {};
 
-// The unit's production against the store at `store`, then its record read back with the
+// The two units' production against the store at `store`, then their records read back with the
 // administration program.
-void ProduceOneUnit(const std::filesystem::path& work, const std::string& store) {
+void ProduceTwoUnits(const std::filesystem::path& work, const std::string& store) {
     const Outcome plant = RunCommand(
         "timeout 600 bash " + Quoted(std::string(RAZ_SOURCE_DIR) + "/scripts/plant-unit") + " " +
         Quoted(RAZ_BIN_DIR) + " " + Quoted(work.string()) + " " + Quoted(store));
@@ -59,12 +60,20 @@ void ProduceOneUnit(const std::filesystem::path& work, const std::string& store)
     EXPECT_EQ(records.exitCode, 0) << records.output;
     EXPECT_NE(records.output.find("DI防抖时间€37|"), std::string::npos) << records.output;
     EXPECT_NE(records.output.find("1路AQ通道20mA验证值€"), std::string::npos) << records.output;
+
+    // The next unit on the station was never verified: its record carries no readings, in
+    // particular none of the first unit's.
+    const Outcome second = RunCommand(Quoted(std::string(RAZ_BIN_DIR) + "/raz6100-factorydb") +
+                                      " --db " + Quoted(store) + " export 90202506181235");
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("设备序列号€90202506181235|"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("验证值"), std::string::npos) << second.output;
 }
 
-TEST_P(PlantTest, OneUnitIsProducedAndItsRecordStored) {
+TEST_P(PlantTest, TwoUnitsAreProducedAndOnlyTheVerifiedOneHasReadings) {
     const std::filesystem::path work = testsupport::TempPath("plant");
     if (GetParam() == Store::Sqlite) {
-        ProduceOneUnit(work, (work / "factory.db").string());
+        ProduceTwoUnits(work, (work / "factory.db").string());
     } else {
 #ifdef RAZ_WITH_TEST_POSTGRES
         const testsupport::PostgresTestDatabase database;
@@ -72,7 +81,7 @@ TEST_P(PlantTest, OneUnitIsProducedAndItsRecordStored) {
             if (testsupport::RunningInCi()) FAIL() << database.missing();
             GTEST_SKIP() << database.missing();
         }
-        ProduceOneUnit(work, *database.uri());
+        ProduceTwoUnits(work, *database.uri());
 #else
         GTEST_SKIP() << "this build has no PostgreSQL client library";
 #endif

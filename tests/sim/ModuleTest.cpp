@@ -298,3 +298,29 @@ TEST(ModuleFaultTest, StopsAnsweringAfterTheGivenNumberOfFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next unit of a batch: same firmware, a serial number one higher, factory state.
+TEST(ModuleNextUnitTest, KeepsTheFirmwareAndStartsFromTheFactory) {
+    sim::Module module(sim::Model::RAZ6100, 3);
+    module.SetDeviceVersion(0x5101);
+    module.SetBootLoaderVersion(0x22);
+    const std::int32_t serial = module.parameters().serialNumber();
+    module.parameters().SetAq0Full(4000);
+    module.io().aq0Value = 5000;
+    module.faults().replyDelayMs = 7;
+    module.NextUnit();
+    EXPECT_EQ(module.parameters().serialNumber(), serial + 1);
+    EXPECT_EQ(module.deviceVersion(), 0x5101);
+    EXPECT_EQ(module.bootLoaderVersion(), 0x22);
+    EXPECT_EQ(module.address(), 3);
+    EXPECT_EQ(module.parameters().aq0Full(),
+              sim::Module(sim::Model::RAZ6100, 3).parameters().aq0Full());
+    EXPECT_EQ(module.io().aq0Value, 0);
+    EXPECT_EQ(module.faults().replyDelayMs, 7U);  // the line, not the unit
+    // It answers at its address as before.
+    EXPECT_EQ(Ask(module, WithCrc({0x03, 0x11})).at(0), 0x03);
+}
+
+}  // namespace
