@@ -319,8 +319,11 @@ TEST(ModuleNextUnitTest, KeepsTheFirmwareAndStartsFromTheFactory) {
               sim::Module(sim::Model::RAZ6100, 3).parameters().aq0Full());
     EXPECT_EQ(module.io().aq0Value, 0);
     EXPECT_EQ(module.faults().replyDelayMs, 7U);  // the line, not the unit
-    // It answers at its address as before.
+    // It answers at its address as before, with its own serial number in its block.
     EXPECT_EQ(Ask(module, WithCrc({0x03, 0x11})).at(0), 0x03);
+    const Bytes block = Ask(module, WithCrc({0x03, 0x7F}));
+    ASSERT_GT(block.size(), 6U);
+    EXPECT_EQ(block[3] | block[4] << 8, serial + 1);
 }
 
 }  // namespace
