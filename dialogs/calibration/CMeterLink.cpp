@@ -94,8 +94,10 @@ void CMeterLink::OnReceive(Comm::IComm*, std::span<const std::uint8_t> data, con
     }
 }
 
+// The failure stops whatever asked: the requests still queued behind it are written off, so
+// that a late answer is not taken for theirs.
 void CMeterLink::OnTimeout(Comm::IComm*) {
-    if (outstanding_ > 0) --outstanding_;
+    outstanding_ = 0;
     events_.OnMeterTimeout();
 }
 

@@ -81,7 +81,7 @@ class CMeterLink final : public Comm::ICommListener {
     std::uint16_t sequenceNumber_ = 0;
     std::uint8_t measuringMode_ = 0;
     std::vector<std::uint8_t> reply_;
-    int outstanding_ = 0;  // requests sent and neither answered nor timed out
+    int outstanding_ = 0;  // requests sent since the last time-out and not yet answered
 };
 
 }  // namespace calibration
