@@ -20,7 +20,7 @@ constexpr int kLabelWidth = 42;
 constexpr int kEditWidth = 28;
 constexpr int kTypeWidth = 58;
 constexpr int kProtocolWidth = 74;  // "Modbus ACSII" whole in a CJK face
-constexpr int kDropHeight = 120;  // a drop-down's rectangle includes its open list
+constexpr int kDropHeight = 120;    // a drop-down's rectangle includes its open list
 constexpr int kDialogWidth = 552;
 constexpr int kButtonHeight = 14;
 
