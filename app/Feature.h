@@ -26,6 +26,9 @@ class Feature {
     // Window timer `id` after the controls were transferred into the fields; true when the
     // timer is this feature's.
     virtual bool OnTimer(int) { return false; }
+    // The operation of this feature that is under way and that ending the program would cut
+    // off, as the question before the end names it ("执行生产流程"); null when none runs.
+    virtual const char* RunningOperation() const { return nullptr; }
 };
 
 }  // namespace app

@@ -261,7 +261,23 @@ void ZERO6100VOZUza::OnPortChanged() {
     SetTimer(timer::kReopen, 100);
 }
 
+std::string ZERO6100VOZUza::RunningOperation() const {
+    if (state_.upgradeActive) return "下载程序";
+    if (state_.calibrationMode) return "校准";
+    for (const auto& feature : features_) {
+        if (const char* operation = feature->RunningOperation()) return operation;
+    }
+    return {};
+}
+
+// Esc and the close box end the program; in the middle of a download, the production chain or
+// a calibration only after the person has said so, since the module would be left half-done.
 void ZERO6100VOZUza::OnCancel() {
+    const std::string running = RunningOperation();
+    if (!running.empty() && MessageBox("正在" + running + "，是否确认要退出？", "提示",
+                                       kit::box::kYesNo | kit::box::kIconQuestion) != kit::kIdYes) {
+        return;
+    }
     for (int t = timer::kClock; t <= timer::kIoPoll; ++t) KillTimer(t);
     state_.modules.clear();
     EndDialog(kit::kIdCancel);

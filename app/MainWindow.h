@@ -71,6 +71,8 @@ class ZERO6100VOZUza : public kit::Dialog {
     kit::LResult OnPortData(kit::WParam w, kit::LParam l) { return engine_.OnPortData(w, l); }
     kit::LResult OnPortGone(kit::WParam w, kit::LParam l) { return engine_.OnPortGone(w, l); }
     void QueueHardwareVersionRead();
+    // What ending the window now would cut off, for the question before it; empty when nothing.
+    std::string RunningOperation() const;
 
     AppSettings& settings_;
     OrderContext& order_;

@@ -66,25 +66,28 @@ std::string Numbered(char letter, int n) {
     return text;
 }
 
+// The value boxes are as tall as an edit with its frame and a line of a CJK face; the edits
+// hold a whole device number (14 digits) and hardware version (16 characters).
 void AddHeader(Rows& r) {
     const unsigned box = style::kCentre | style::kBorder;
+    constexpr int kBoxHeight = 14;
     r.Label("通信次数", 4, 6, 34);
-    r.Text(id::kCommCount, 38, 4, 36, box);
+    r.Text(id::kCommCount, 38, 3, 36, box, kBoxHeight);
     r.Label("出错次数", 78, 6, 34);
-    r.Text(id::kErrorCount, 112, 4, 36, box);
+    r.Text(id::kErrorCount, 112, 3, 36, box, kBoxHeight);
     r.Label("硬地址", 152, 6, 26);
-    r.Text(id::kHardAddress, 178, 4, 24, box);
+    r.Text(id::kHardAddress, 178, 3, 24, box, kBoxHeight);
     r.Label("电池", 206, 6, 18);
-    r.Text(id::kBattery, 224, 4, 24, box);
+    r.Text(id::kBattery, 224, 3, 24, box, kBoxHeight);
     r.Label("V", 250, 6, 8);
-    r.Label("设备序号", 262, 6, 34);
-    r.Edit(id::kDeviceNumber, 296, 4, 64);
+    r.Label("设备序号", 260, 6, 34);
+    r.Edit(id::kDeviceNumber, 294, 4, 68);
     r.Label("内部版本号", 364, 6, 42);
-    r.Text(id::kInternalVersion, 406, 4, 40, box);
-    r.Label("端口号", 452, 6, 26);
-    r.Drop(id::kPortList, 478, 4, 50, {});
-    r.Label("硬件版号", 534, 6, 34);
-    r.Edit(id::kHardwareVersion, 568, 4, 72);
+    r.Text(id::kInternalVersion, 406, 3, 40, box, kBoxHeight);
+    r.Label("端口号", 450, 6, 26);
+    r.Drop(id::kPortList, 476, 4, 50, {});
+    r.Label("硬件版号", 530, 6, 34);
+    r.Edit(id::kHardwareVersion, 564, 4, 88);
 }
 
 void AddModuleInformation(Rows& r) {
@@ -136,7 +139,8 @@ void AddPort(Rows& r, const char* caption, int x, const PortIds& ids,
     r.Drop(ids.parity, field, row("校验位"), 56,
            {"无校验", "奇校验", "偶校验", "Space校验", "Mark校验"});
     y += 14;
-    r.Drop(ids.protocol, field, row("协  议"), 56, {"ModBus RTU", "ModBus ASCII", "ZigBee", "USS"});
+    // The widest items of the group: the field runs on where the other rows have their unit.
+    r.Drop(ids.protocol, field, row("协  议"), 80, {"ModBus RTU", "ModBus ASCII", "ZigBee", "USS"});
     y += 14;
     r.Edit(ids.wait, field, row("等待时间"), 56, style::kNumber);
     r.Label("ms", unit, y + 2, 20);

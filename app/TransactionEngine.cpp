@@ -63,10 +63,10 @@ bool TransactionEngine::OpenPortAndPoll() {
     line.baud = baudIndex >= 0 ? kPcBauds[baudIndex] : kPcBauds[kBaud9600Index];
     traffic_.SetLine(port, line.baud);
     if (!port_.OpenPort(window_, port, line, devlink::EV_RXCHAR, kWriteBufferSize)) {
-        traffic_.Event("port cannot be opened: " + port_.LastOpenFailure().reason, 0);
+        traffic_.Event("打开串口失败: " + port_.LastOpenFailure().reason, 0);
         return false;
     }
-    traffic_.Event("port opened", 0);
+    traffic_.Event("打开串口", 0);
     port_.StartReader();
     state_.pollAddress = fields_.setEnd != 0 ? 0 : 1;
     window_.SetTimer(timer::kIdentifyPoll, 700);
@@ -347,9 +347,9 @@ void TransactionEngine::OnReplyTimeout() {
     window_.KillTimer(timer::kReplyTimeout);
     state_.awaitingReply = false;
     traffic_.Event(
-        "time-out: no answer within " +
+        "超时: " +
             std::to_string(devlink::ReplyTimeoutMs(state_.currentTag, state_.pendingOperation)) +
-            " ms",
+            " ms 内无应答",
         state_.currentTag);
     if (DownloadRequestInFlight()) {
         UpgradeTimedOut();
@@ -418,7 +418,7 @@ void TransactionEngine::ResetFailedDownload() {
 }
 
 void TransactionEngine::DropModule() {
-    traffic_.Event("module dropped after three time-outs; searching again", state_.currentTag);
+    traffic_.Event("连续三次超时, 放弃模块, 重新扫描", state_.currentTag);
     window_.KillTimer(timer::kIoPoll);
     ForgetModules();
     // Requests still waiting were for the module that stopped answering: each would only

@@ -10,39 +10,39 @@ namespace devlink {
 namespace {
 
 constexpr KnownFunction kFunctionNames[] = {
-    {fn::kAqPoint, "analogue output command"},
-    {fn::kReadRegisters, "read registers"},
-    {fn::kWriteRegisters, "write registers"},
-    {fn::kIdentify, "identify"},
-    {fn::kClockWrite, "write clock"},
-    {fn::kClockRead, "read clock"},
-    {fn::kRunLedTest, "run-LED test"},
-    {fn::kSlave, "slave parameters"},
-    {fn::kParameterWrite, "write parameter block"},
-    {fn::kParameterRead, "read parameter block"},
-    {fn::kRamTest, "RAM test"},
-    {fn::kClearProgram, "clear program and run enable"},
-    {fn::kLedBoardDetect, "LED-board detection"},
-    {fn::kEnterDownload, "enter download"},
-    {fn::kPacketCount, "program packet count"},
-    {fn::kProgramPacket, "program packet"},
-    {fn::kBootVersion, "read boot-loader version"},
-    {fn::kForceRun, "force run"},
-    {fn::kHardwareVersionWrite, "write hardware version and device number"},
-    {fn::kRestoreDefaults, "restore defaults"},
-    {fn::kSaveParameters, "save system parameters"},
-    {fn::kRestoreParameters, "restore parameters"},
-    {fn::kZigbeeTest, "ZigBee test"},
-    {fn::kZigbeeRead, "read ZigBee configuration"},
-    {fn::kZigbeeWrite, "write ZigBee configuration"},
-    {fn::kHighSpeedStart, "high-speed I/O start/stop"},
-    {fn::kHighSpeedValues, "high-speed output values"},
-    {fn::kRedundancyRead, "read redundancy block"},
-    {fn::kRedundancyWrite, "write redundancy block"},
-    {fn::kRetentionRead, "read SM retention area"},
-    {fn::kRetentionWrite, "write SM retention area"},
-    {fn::kControlRead, "read control parameters"},
-    {fn::kControlWrite, "write control parameters"},
+    {fn::kAqPoint, "模拟量输出命令"},
+    {fn::kReadRegisters, "读保持寄存器"},
+    {fn::kWriteRegisters, "写多个寄存器"},
+    {fn::kIdentify, "扫描模块"},
+    {fn::kClockWrite, "写时钟"},
+    {fn::kClockRead, "读时钟"},
+    {fn::kRunLedTest, "Run灯测试"},
+    {fn::kSlave, "从设备参数"},
+    {fn::kParameterWrite, "写模块参数"},
+    {fn::kParameterRead, "读模块参数"},
+    {fn::kRamTest, "RAM测试"},
+    {fn::kClearProgram, "清除PLC程序"},
+    {fn::kLedBoardDetect, "灯板检测"},
+    {fn::kEnterDownload, "进入下载"},
+    {fn::kPacketCount, "程序包数"},
+    {fn::kProgramPacket, "程序数据包"},
+    {fn::kBootVersion, "读Boot版本"},
+    {fn::kForceRun, "强制运行"},
+    {fn::kHardwareVersionWrite, "写硬件版号和设备序号"},
+    {fn::kRestoreDefaults, "恢复默认参数"},
+    {fn::kSaveParameters, "备份系统参数"},
+    {fn::kRestoreParameters, "恢复参数"},
+    {fn::kZigbeeTest, "ZigBee测试"},
+    {fn::kZigbeeRead, "读ZigBee配置"},
+    {fn::kZigbeeWrite, "写ZigBee配置"},
+    {fn::kHighSpeedStart, "高速输入输出启停"},
+    {fn::kHighSpeedValues, "高速输出值"},
+    {fn::kRedundancyRead, "读冗余参数"},
+    {fn::kRedundancyWrite, "写冗余参数"},
+    {fn::kRetentionRead, "读SM区参数"},
+    {fn::kRetentionWrite, "写SM区参数"},
+    {fn::kControlRead, "读控制参数"},
+    {fn::kControlWrite, "写控制参数"},
 };
 
 std::string Hex2(unsigned value) {
@@ -67,20 +67,20 @@ std::string RequestDetail(std::span<const std::uint8_t> f) {
         case fn::kReadRegisters:
         case fn::kWriteRegisters:
             return f.size() >= 8
-                       ? ", register " + Hex4(Word(f, 2)) + ", count " + std::to_string(Word(f, 4))
+                       ? ", 寄存器 " + Hex4(Word(f, 2)) + ", 数量 " + std::to_string(Word(f, 4))
                        : "";
         case fn::kAqPoint:
-            return f.size() >= 6 ? ", AQ" + std::to_string(f[3]) + " item " + Hex2(f[5]) : "";
+            return f.size() >= 6 ? ", AQ" + std::to_string(f[3]) + " 项 " + Hex2(f[5]) : "";
         case fn::kSlave:
-            return f.size() >= 5 ? std::string(f[2] == 0 ? ", read" : ", write") + " entry " +
-                                       std::to_string(f[3])
+            return f.size() >= 5 ? std::string(f[2] == 0 ? ", 读" : ", 写") + " 第 " +
+                                       std::to_string(f[3]) + " 项"
                                  : "";
         case fn::kPacketCount:
-            return f.size() >= 6 ? ", " + std::to_string(f[2] | f[3] << 8) + " packets" : "";
+            return f.size() >= 6 ? ", " + std::to_string(f[2] | f[3] << 8) + " 包" : "";
         case fn::kRestoreParameters:
-            return f.size() >= 7 ? ", selected, mask " + Hex2(f[4]) : ", all";
+            return f.size() >= 7 ? ", 选中, 掩码 " + Hex2(f[4]) : ", 全部";
         case fn::kForceRun:
-            return f.size() >= 5 ? std::string(f[2] != 0 ? ", on" : ", off") : "";
+            return f.size() >= 5 ? std::string(f[2] != 0 ? ", 开" : ", 关") : "";
         default:
             return "";
     }
@@ -90,10 +90,10 @@ std::string AnswerDetail(std::span<const std::uint8_t> f) {
     if (f[1] == fn::kIdentify && f.size() >= 17) {
         std::string model(f.begin() + 9, f.begin() + 17);
         while (!model.empty() && model.front() == ' ') model.erase(model.begin());
-        return ", model " + model;
+        return ", 型号 " + model;
     }
     if (f[1] == fn::kReadRegisters && f.size() >= 3) {
-        return ", " + std::to_string(f[2]) + " data bytes";
+        return ", 数据 " + std::to_string(f[2]) + " 字节";
     }
     return "";
 }
@@ -102,19 +102,18 @@ std::string AnswerDetail(std::span<const std::uint8_t> f) {
 
 std::string DescribeFrame(std::span<const std::uint8_t> frame, bool fromTool) {
     if (IsHardwareVersionFrame(frame)) {
-        return fromTool ? "hardware-version read"
-                        : "hardware-version answer \"" + HardwareVersionText(frame) + "\"";
+        return fromTool ? "读硬件版号" : "硬件版号应答 \"" + HardwareVersionText(frame) + "\"";
     }
     if (!fromTool && IsBootLoaderAnswer(frame)) {
-        return "0x11 boot-loader identify answer, version " + BootVersionText(frame[3]);
+        return "0x11 Boot扫描应答, 版本 " + BootVersionText(frame[3]);
     }
-    if (frame.size() < 2) return std::to_string(frame.size()) + " byte(s), too short for a frame";
-    const char* name = "unknown function";
+    if (frame.size() < 2) return std::to_string(frame.size()) + " 字节, 不足一帧";
+    const char* name = "未知功能码";
     for (const KnownFunction& entry : kFunctionNames) {
         if (entry.code == frame[1]) name = entry.name;
     }
-    std::string text = Hex2(frame[1]) + " " + name + (fromTool ? "" : " answer");
-    text += ", address " + std::to_string(frame[0]);
+    std::string text = Hex2(frame[1]) + " " + name + (fromTool ? "" : "应答");
+    text += ", 地址 " + std::to_string(frame[0]);
     text += fromTool ? RequestDetail(frame) : AnswerDetail(frame);
     return text;
 }

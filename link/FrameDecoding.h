@@ -1,6 +1,6 @@
 #pragma once
 // One line in plain words for a module-link frame, by its function code, for the traffic
-// record: "0x7F read parameter block, address 5".
+// record, in Chinese as the tool's other texts: "0x7F 读模块参数, 地址 5".
 
 #include <cstdint>
 #include <optional>

@@ -80,10 +80,13 @@ QWidget* CreateStatic(const kit::Control& c, QWidget& parent) {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (c.HasStyle(style::kCentre)) horizontal = Qt::AlignHCenter;
     if (c.HasStyle(style::kRight)) horizontal = Qt::AlignRight;
-    label->setAlignment(horizontal | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (c.HasStyle(style::kBorder)) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A bordered static is a box showing one value or status line, in the middle of its
+    // height; a wrapping label would lay it out as a document, a margin lower, and cut it.
+    const bool box = c.HasStyle(style::kBorder);
+    label->setAlignment(horizontal | (box ? Qt::AlignVCenter : Qt::AlignTop));
+    label->setWordWrap(!box);
+    if (box) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
 }
 

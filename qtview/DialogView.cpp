@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPalette>
 
@@ -105,9 +106,12 @@ QRect DialogView::ControlGeometry(const kit::Control& control, const QWidget& wi
         case kit::ControlKind::Static:
         case kit::ControlKind::CheckBox:
         case kit::ControlKind::Radio: {
-            // A one-line caption gets at least the font's line height, about the same centre,
-            // so that a fallback font with a taller line is not cut.
-            const int line = QFontMetrics(font()).height();
+            // A one-line caption gets at least the font's line height (and its frame), about
+            // the same centre, so that a fallback font with a taller line is not cut.
+            int line = QFontMetrics(font()).height();
+            if (const auto* frame = qobject_cast<const QFrame*>(&widget)) {
+                line += 2 * frame->frameWidth();
+            }
             if (px.height < line) geometry.adjust(0, -(line - px.height) / 2, 0, 0);
             if (geometry.height() < line) geometry.setHeight(line);
             break;

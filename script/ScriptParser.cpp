@@ -127,6 +127,24 @@ std::string ParseLine(std::string_view line, Command& c) {
         }
         c.item = *name;
         if (c.op == Op::SetItem) error = needText("the value");
+    } else if (verb == "wait-item") {
+        c.op = Op::WaitItem;
+        error = needId();
+        if (!error.empty()) return error;
+        const std::optional<std::string> name = words.Next();
+        if (!name || !words.WasQuoted()) {
+            return words.BadQuote() ? "unterminated quote" : "the item's \"name\" is missing";
+        }
+        c.item = *name;
+        const std::optional<std::string> value = words.Next();
+        if (!value) return words.BadQuote() ? "unterminated quote" : "the value is missing";
+        c.text = *value;
+        c.number = kDefaultWaitUntilMs;
+        if (!words.AtEnd()) {
+            const std::optional<int> ms = Number(words.Next());
+            if (!ms) return "the time limit must be milliseconds";
+            c.number = *ms;
+        }
     } else if (verb == "say") {
         c.op = Op::Say;
         c.text = words.Text().value_or("");

@@ -153,6 +153,9 @@ bool ScriptRunner::Execute(const Command& c) {
         case Op::PrintItem:
         case Op::SetItem:
             return GridItem(c, window);
+        case Op::WaitItem:
+            WaitItem(c, host_.TickMilliseconds() + static_cast<std::int64_t>(c.number));
+            return false;
         default:
             break;
     }
@@ -165,6 +168,7 @@ bool ScriptRunner::Execute(const Command& c) {
         }
         index = static_cast<int>(it - control->items.begin());
     }
+    Watch(window);
     PostStep();
     const bool done = c.op == Op::Click ? window.UserClick(c.id)
                       : c.op == Op::Set ? window.UserEdit(c.id, c.text)
@@ -180,6 +184,7 @@ bool ScriptRunner::CloseTopmost(const Command& c) {
         Fail(c, "no window is open");
         return false;
     }
+    WatchChanges(*window);  // the texts shown since the last action stay
     PostStep();
     c.number == kit::kIdOk ? window->UserOk() : window->UserCancel();
     return false;
@@ -206,31 +211,56 @@ bool ScriptRunner::GridItem(const Command& c, kit::Dialog& window) {
     return false;
 }
 
-void ScriptRunner::WaitUntil(const Command& c) {
-    const std::uint64_t generation = ++*waitGeneration_;
-    const auto check = [this, c] {
-        const kit::Dialog* window = Topmost();
-        if (window == nullptr || !window->HasControl(c.id)) return false;
-        return ControlText(window->control(c.id)).find(c.text) != std::string::npos;
+// From a click, set or select on, every text a control of the window shows is kept until the
+// next one, so that a wait sees a status text that came and went before the wait began. A
+// close keeps them: what the closed dialog's last action caused is often shown in the window
+// under it.
+void ScriptRunner::Watch(kit::Dialog& window) {
+    shown_.clear();
+    WatchChanges(window);
+}
+
+void ScriptRunner::WatchChanges(kit::Dialog& window) {
+    const std::weak_ptr<std::uint64_t> alive = waitGeneration_;
+    window.SetWatcher([this, alive, shownIn = &window](const kit::Control& control) {
+        if (alive.expired()) return;
+        std::vector<std::string>& texts = shown_[{shownIn, control.id}];
+        texts.push_back(ControlText(control));
+        if (!awaitedText_ || *waitGeneration_ != awaitedTextGeneration_) return;
+        if (!HasShown(*awaitedText_)) return;
+        awaitedText_.reset();
+        StopWaiting();
+        PostStep();
+    });
+}
+
+// The control shows c.text, or has shown it since the last action.
+bool ScriptRunner::HasShown(const Command& c) const {
+    const kit::Dialog* window = Topmost();
+    if (window == nullptr || !window->HasControl(c.id)) return false;
+    const auto holds = [&c](const std::string& text) {
+        return text.find(c.text) != std::string::npos;
     };
-    if (check()) {
+    if (holds(ControlText(window->control(c.id)))) return true;
+    const auto texts = shown_.find({window, c.id});
+    return texts != shown_.end() && std::any_of(texts->second.begin(), texts->second.end(), holds);
+}
+
+void ScriptRunner::WaitUntil(const Command& c) {
+    if (HasShown(c)) {
         PostStep();
         return;
     }
-    // Watched on every change of a control, so that a status text that passes is seen.
+    awaitedText_ = c;
+    const std::uint64_t generation = awaitedTextGeneration_ = ++*waitGeneration_;
+    if (kit::Dialog* window = Topmost()) WatchChanges(*window);
     const std::weak_ptr<std::uint64_t> current = waitGeneration_;
-    if (kit::Dialog* window = Topmost())
-        window->SetWatcher([this, check, current, generation](const kit::Control&) {
-            const auto live = current.lock();
-            if (!live || *live != generation || !check()) return;
-            StopWaiting();
-            PostStep();
-        });
     host_.Post(
         nullptr,
         [this, c, current, generation] {
             const auto live = current.lock();
             if (!live || *live != generation) return;
+            awaitedText_.reset();
             StopWaiting();
             const kit::Control* control = Find(c);
             if (control == nullptr) return;
@@ -238,6 +268,33 @@ void ScriptRunner::WaitUntil(const Command& c) {
                         ControlText(*control) + "\"");
         },
         static_cast<unsigned>(c.number));
+}
+
+// The grid tells nobody about its values: looked at every 20 ms until `deadlineMs`.
+void ScriptRunner::WaitItem(const Command& c, std::int64_t deadlineMs) {
+    kit::Dialog* window = Topmost();
+    auto* grid =
+        window != nullptr ? window->CustomAs<widgets::Property::CPropertyGrid>(c.id) : nullptr;
+    const int item = grid != nullptr ? grid->FindItemByName(c.item) : -1;
+    const std::string shown = item >= 0 ? grid->ValueText(item) : std::string();
+    if (item >= 0 && shown == c.text) {
+        PostStep();
+        return;
+    }
+    if (host_.TickMilliseconds() >= deadlineMs) {
+        Fail(c, "waited " + std::to_string(c.number) + " ms for " + c.item + "=" + c.text +
+                    ", saw " + (item >= 0 ? c.item + "=" + shown : "no such item"));
+        return;
+    }
+    const std::uint64_t generation = ++*waitGeneration_;
+    const std::weak_ptr<std::uint64_t> current = waitGeneration_;
+    host_.Post(
+        nullptr,
+        [this, c, deadlineMs, current, generation] {
+            const auto live = current.lock();
+            if (live && *live == generation) WaitItem(c, deadlineMs);
+        },
+        kItemPollMs);
 }
 
 void ScriptRunner::OnBox(const kit::BoxRecord& box) {

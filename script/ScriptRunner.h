@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/Answers.h"
@@ -39,11 +42,16 @@ class ScriptRunner {
     void Step();
     void PostStep(unsigned delayMs = 0);
     bool Execute(const Command& c);
+    void Watch(kit::Dialog& window);
+    void WatchChanges(kit::Dialog& window);
+    bool HasShown(const Command& c) const;
     void WaitUntil(const Command& c);
     void WaitBox(const Command& c);
     void OnBox(const kit::BoxRecord& box);
     bool FindBox(const std::string& text);
     bool GridItem(const Command& c, kit::Dialog& window);
+    void WaitItem(const Command& c, std::int64_t deadlineMs);
+    static constexpr unsigned kItemPollMs = 20;
     bool CloseTopmost(const Command& c);
     void StopWaiting();
     // The innermost modal dialog, else the main window; null when neither has a window.
@@ -69,6 +77,12 @@ class ScriptRunner {
     // Every message box's text in the order shown; wait-box searches from boxSearchFrom_ on.
     std::vector<std::string> boxTexts_;
     std::size_t boxSearchFrom_ = 0;
+    // Every text each control showed since the last click, set or select, by window
+    // and control id (the window only compared, never reached through the key).
+    std::map<std::pair<const kit::Dialog*, int>, std::vector<std::string>> shown_;
+    // The wait-until in progress and its generation; empty when none.
+    std::optional<Command> awaitedText_;
+    std::uint64_t awaitedTextGeneration_ = 0;
     // The wait-box in progress, its text and generation; empty when none.
     std::string awaitedBox_;
     std::uint64_t awaitedBoxGeneration_ = 0;

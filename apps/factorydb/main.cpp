@@ -1,14 +1,17 @@
 // raz6100-factorydb: administration of the factory database.
 
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "factory/admin/FactoryDbTool.h"
 #include "platform/ExecutableDir.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return factory::RunFactoryDbTool(arguments, platform::ExecutableDirectory(), std::cout,
+    const std::string version = "1.1." + std::to_string(app::kBuildNumber);
+    return factory::RunFactoryDbTool(arguments, platform::ExecutableDirectory(), version, std::cout,
                                      std::cerr);
 }

@@ -15,6 +15,7 @@
 #include "app/Application.h"
 #include "app/SettingsFile.h"
 #include "apps/tool/PortReport.h"
+#include "apps/tool/RuntimeDirectory.h"
 #include "apps/tool/SimulatedLine.h"
 #include "apps/tool/ToolOptions.h"
 #include "link/TrafficRecord.h"
@@ -115,6 +116,7 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    tool::EnsureRuntimeDirectory();
     QApplication application(argc, argv);
     qtview::QtHost host;
     host.SetViewCreated(

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/Help.h"
 #include "bench/download/DownloadReport.h"
 #include "bench/download/DownloadRun.h"
 
@@ -20,6 +21,8 @@ constexpr int kMostRuns = 5;  // a paced run takes about 80 s
 
 constexpr std::string_view kUsage =
     "usage: raz_download_bench [--runs N] [--mode paced|unpaced|both]\n"
+    "  Times a whole program download (800000 bytes) through the serial driver to a simulated\n"
+    "  boot loader on a pseudo-terminal; paced answers at the line's rate (about 80 s a run).\n"
     "  N from 1 to 5 (default 3); mode default both\n";
 
 struct Options {
@@ -77,6 +80,7 @@ bool RunMode(const Options& options, bool paced) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (bench::PrintedHelp(argc, argv, kUsage)) return 0;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const std::optional<Options> options = Parse(arguments);
     if (!options) {

@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
+#include "bench/Help.h"
 #include "link/Frames.h"
 #include "pages/property/PropertyDialogs.h"
 #include "pages/property/PropertyPagesFeature.h"
@@ -186,7 +188,17 @@ void MeasureScrolling(qtview::QtHost& host) {
 
 }  // namespace
 
+constexpr std::string_view kUsage =
+    "usage: raz_grid_bench\n"
+    "  Times the property grid painted offscreen: the SM page from its reply to the end of the\n"
+    "  repaint, building its 128 items, and scrolling 10,000 items by one page. No options.\n";
+
 int main(int argc, char** argv) {
+    if (bench::PrintedHelp(argc, argv, kUsage)) return 0;
+    if (argc > 1) {
+        std::fputs(kUsage.data(), stderr);
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     qtview::QtHost host;

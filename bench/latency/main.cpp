@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "bench/Help.h"
 #include "bench/latency/LatencyReport.h"
 #include "bench/latency/TimedHost.h"
 #include "bench/latency/TimedLink.h"
@@ -44,6 +45,8 @@ constexpr int kGuardBaseMs = 30000;
 
 constexpr std::string_view kUsage =
     "usage: raz_latency_bench [--record] [--transactions N]   (N from 1 to 5000, default 1000)\n"
+    "  Times request-to-reply turnarounds of the main window against a simulated module on a\n"
+    "  pseudo-terminal, through the real driver and the Qt host.\n"
     "  --record  the traffic monitor's record follows the link, as in the tool\n";
 
 std::optional<std::size_t> ParseCount(const std::vector<std::string_view>& arguments) {
@@ -132,6 +135,7 @@ int Measure(std::size_t turnarounds, bool record) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (bench::PrintedHelp(argc, argv, kUsage)) return 0;
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto recordOption = std::find(arguments.begin(), arguments.end(), "--record");
     const bool record = recordOption != arguments.end();

@@ -23,6 +23,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
+#include "bench/Help.h"
 #include "bench/soak/Memory.h"
 #include "kit/VirtualHost.h"
 #include "sim/LinkedPort.h"
@@ -34,6 +35,8 @@ namespace id = app::id;
 
 constexpr std::string_view kUsage =
     "usage: raz_soak_bench [--transactions N] [--report-every N] [--download-every N]\n"
+    "  Runs the main window against a simulated module under virtual time and reports its\n"
+    "  resident memory as the transactions go by.\n"
     "  defaults: 1000000 transactions, a report every tenth of them, a download every 20000\n";
 
 constexpr std::int64_t kCycleMs = 1000;
@@ -129,6 +132,7 @@ void Report(const Soak& soak, std::int64_t virtualMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (bench::PrintedHelp(argc, argv, kUsage)) return 0;
     const auto options = Parse(argc, argv);
     if (!options) {
         std::cerr << kUsage;

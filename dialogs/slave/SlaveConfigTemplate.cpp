@@ -19,9 +19,9 @@ constexpr int kGap = 4;
 constexpr int kLabelWidth = 42;
 constexpr int kEditWidth = 28;
 constexpr int kTypeWidth = 58;
-constexpr int kProtocolWidth = 62;
-constexpr int kDropHeight = 120;  // a drop-down's rectangle includes its open list
-constexpr int kDialogWidth = 536;
+constexpr int kProtocolWidth = 74;  // "Modbus ACSII" whole in a CJK face
+constexpr int kDropHeight = 120;    // a drop-down's rectangle includes its open list
+constexpr int kDialogWidth = 552;
 constexpr int kButtonHeight = 14;
 
 // Places controls of one row from left to right.
@@ -49,7 +49,7 @@ void AddLabel(std::vector<kit::ControlTemplate>& controls, RowCursor& row, const
 void AddEntryRow(std::vector<kit::ControlTemplate>& controls, std::size_t handle) {
     const int base = slave_id::EntryBase(handle);
     RowCursor row(kMargin + static_cast<int>(handle) * kRowPitch);
-    Rect name = row.Next(34);
+    Rect name = row.Next(42);  // "Handle_15" whole
     name.y += 2;
     name.height = 8;
     controls.push_back(

@@ -27,7 +27,8 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --db PATH   the database file (default: factory.db beside this program)\n"
     "  --db URI    the PostgreSQL server, postgresql://USER:PASSWORD@HOST:PORT/DATABASE\n"
-    "  --help      show this text\n\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n\n"
     "Exit codes: 0 done, 1 the store failed or nothing was found, 2 a bad command line.\n";
 
 // A CSV field: quoted, with its quotes doubled.
@@ -45,7 +46,7 @@ class Commands {
     int Run(const std::vector<std::string_view>& words) {
         const std::string_view command = words.front();
         const std::size_t operands = words.size() - 1;
-        if (command == "init" && operands == 0) return Done(store_.Initialise());
+        if (command == "init" && operands == 0) return Initialise();
         if (command == "add-image" && operands == 2) return AddImage(words[1], words[2]);
         if (command == "set-final-tuning" && operands == 2)
             return SetFinalTuning(words[1], words[2]);
@@ -61,6 +62,21 @@ class Commands {
         if (!result.Failed()) return kAdminOk;
         err_ << "raz6100-factorydb: " << result.error << "\n";
         return kAdminFailed;
+    }
+
+    int Initialise() {
+        const auto created = store_.Initialise();
+        if (created.Failed()) return Done({false, created.error});
+        if (created.value.empty()) {
+            out_ << "the tables were there already; nothing created\n";
+            return kAdminOk;
+        }
+        out_ << "created the table" << (created.value.size() > 1 ? "s" : "");
+        for (std::size_t i = 0; i < created.value.size(); ++i) {
+            out_ << (i == 0 ? " " : ", ") << created.value[i];
+        }
+        out_ << "\n";
+        return kAdminOk;
     }
 
     bool Read(std::string_view path, std::string& bytes) {
@@ -122,12 +138,17 @@ class Commands {
 }  // namespace
 
 int RunFactoryDbTool(const std::vector<std::string_view>& arguments,
-                     std::string_view programDirectory, std::ostream& out, std::ostream& err) {
+                     std::string_view programDirectory, std::string_view version, std::ostream& out,
+                     std::ostream& err) {
     std::string database;
     std::size_t i = 0;
     for (; i < arguments.size() && arguments[i].starts_with("--"); ++i) {
         if (arguments[i] == "--help") {
             out << kHelp;
+            return kAdminOk;
+        }
+        if (arguments[i] == "--version") {
+            out << "raz6100-factorydb " << version << "\n";
             return kAdminOk;
         }
         if (arguments[i] != "--db" || i + 1 == arguments.size()) {

@@ -13,8 +13,10 @@ constexpr int kAdminFailed = 1;  // the store failed, or what was asked for is n
 constexpr int kAdminUsage = 2;   // the command line cannot be used
 
 // Runs the command line `arguments` (without the program name); results go to `out`, messages
-// to `err`. `programDirectory` holds the default database file.
+// to `err`. `programDirectory` holds the default database file; `version` is what --version
+// prints after the program's name.
 int RunFactoryDbTool(const std::vector<std::string_view>& arguments,
-                     std::string_view programDirectory, std::ostream& out, std::ostream& err);
+                     std::string_view programDirectory, std::string_view version, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace factory

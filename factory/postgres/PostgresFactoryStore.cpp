@@ -63,10 +63,18 @@ StoreResult<std::optional<std::string>> PostgresFactoryStore::GetFinalTuningPara
     return Answer(connection, std::move(text));
 }
 
-StoreResult<bool> PostgresFactoryStore::Initialise() {
+StoreResult<std::vector<std::string>> PostgresFactoryStore::Initialise() {
     PostgresConnection connection(uri_);
-    connection.RunScript(kSchema);
-    return Answer(connection, true);
+    std::vector<std::string> missing;
+    for (const char* table : kStoreTables) {
+        const std::string name = table;
+        const auto found =
+            connection.Run("SELECT 1 WHERE to_regclass($1) IS NOT NULL", {TextParameter(name)});
+        if (!found) break;
+        if (PQntuples(found.get()) == 0) missing.push_back(name);
+    }
+    if (connection.error().empty()) connection.RunScript(kSchema);
+    return Answer(connection, std::move(missing));
 }
 
 StoreResult<bool> PostgresFactoryStore::PutUpgradeImage(const std::string& name,

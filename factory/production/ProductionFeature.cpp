@@ -56,6 +56,17 @@ std::vector<app::CommandHandler> ProductionFeature::Handlers() {
     };
 }
 
+// From the first download of the chain to the start of the order's write; a chain that
+// failed runs no more.
+const char* ProductionFeature::RunningOperation() const {
+    const int state = context_.settings.workflowState;
+    if (step_ != Pending::Nothing || InDownloadStep(state) ||
+        state == workflow::kRestoringDefaults) {
+        return "执行生产流程";
+    }
+    return nullptr;
+}
+
 void ProductionFeature::OnWriteAllDone() {
     if (step_ != Pending::Order) return;
     step_ = Pending::Nothing;

@@ -20,6 +20,7 @@ class ProductionFeature final : public app::Feature {
     explicit ProductionFeature(app::MainContext& context);
 
     std::vector<app::CommandHandler> Handlers() override;
+    const char* RunningOperation() const override;
 
   private:
     void OnDownloadOrder();

@@ -5,6 +5,7 @@
 // refused) that says what went wrong, so that callers can tell the user which it was. Every
 // call opens and closes its own connection and gives up after a bounded wait.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,11 +57,16 @@ struct StoredRecord {
     std::string record;  // code page 936 bytes
 };
 
+// The store's tables, in the order the schema creates them.
+inline constexpr std::array<const char*, 3> kStoreTables = {"upgrade_images", "final_tuning",
+                                                            "uploaded_records"};
+
 // The store's administration (the raz6100-factorydb program, tests).
 class FactoryStore : public FactoryService {
   public:
-    // Creates the tables that are missing; the operations above do so too on first use.
-    virtual StoreResult<bool> Initialise() = 0;
+    // Creates the tables that are missing and names them, in schema order (none when every
+    // table was there); the operations above create them too on first use.
+    virtual StoreResult<std::vector<std::string>> Initialise() = 0;
     // Adds the image `name`, or replaces the one stored under that name.
     virtual StoreResult<bool> PutUpgradeImage(const std::string& name, const Bytes& image) = 0;
     // Sets the device's final-tuning text (UTF-8), replacing any earlier one.

@@ -23,16 +23,20 @@ constexpr const char* kSchema =
     "  employee_number TEXT NOT NULL,"
     "  station TEXT NOT NULL);";
 
-// One connection for one call: opened (creating the file and its tables), closed at the end.
+// One connection for one call: opened (creating the file and, unless told not to, its tables),
+// closed at the end.
 class Connection {
   public:
-    explicit Connection(const std::string& path) {
+    explicit Connection(const std::string& path, bool createTables = true) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
             Fail(path);
             return;
         }
         sqlite3_busy_timeout(db_, SqliteFactoryStore::kBusyWaitMs);
+        if (createTables) CreateTables(path);
+    }
+    void CreateTables(const std::string& path) {
         if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(path);
     }
     ~Connection() { sqlite3_close(db_); }
@@ -149,9 +153,18 @@ StoreResult<std::optional<std::string>> SqliteFactoryStore::GetFinalTuningParame
     return Answer(connection, std::move(text));
 }
 
-StoreResult<bool> SqliteFactoryStore::Initialise() {
-    Connection connection(path_);
-    return Answer(connection, true);
+StoreResult<std::vector<std::string>> SqliteFactoryStore::Initialise() {
+    Connection connection(path_, false);
+    if (!connection.error().empty()) return {{}, connection.error()};
+    std::vector<std::string> missing;
+    for (const char* table : kStoreTables) {
+        Statement exists(connection,
+                         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        exists.Text(table);
+        if (!exists.Step()) missing.push_back(table);
+    }
+    connection.CreateTables(path_);
+    return Answer(connection, std::move(missing));
 }
 
 StoreResult<bool> SqliteFactoryStore::PutUpgradeImage(const std::string& name, const Bytes& image) {

@@ -21,7 +21,7 @@ class SqliteFactoryStore final : public FactoryStore {
     StoreResult<std::optional<std::string>> GetFinalTuningParameters(
         const std::string& deviceNumber) override;
 
-    StoreResult<bool> Initialise() override;
+    StoreResult<std::vector<std::string>> Initialise() override;
     StoreResult<bool> PutUpgradeImage(const std::string& name, const Bytes& image) override;
     StoreResult<bool> SetFinalTuning(const std::string& deviceNumber,
                                      const std::string& text) override;

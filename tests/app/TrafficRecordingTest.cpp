@@ -47,7 +47,7 @@ TEST_F(TrafficRecording, IdentifyAndParameterReadAreRecordedWithTagsVerdictsAndT
 
     const std::vector<TrafficEntry> events = Items(TrafficDirection::Event);
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events[0].decoding, "port opened");
+    EXPECT_EQ(events[0].decoding, "打开串口");
     EXPECT_EQ(events[0].link, "COM9");
     EXPECT_EQ(events[0].speed, "9600");
 
@@ -58,10 +58,10 @@ TEST_F(TrafficRecording, IdentifyAndParameterReadAreRecordedWithTagsVerdictsAndT
     EXPECT_EQ(sent[0].bytes, WithCrc({0x00, 0x11}));
     EXPECT_EQ(sent[0].tag, tag::kIdentify);
     EXPECT_EQ(sent[0].crc, CrcVerdict::Good);
-    EXPECT_EQ(sent[0].decoding, "0x11 identify, address 0");
+    EXPECT_EQ(sent[0].decoding, "0x11 扫描模块, 地址 0");
     EXPECT_EQ(received[0].tag, tag::kIdentify);
     EXPECT_EQ(received[0].crc, CrcVerdict::Good);
-    EXPECT_EQ(received[0].decoding.rfind("0x11 identify answer, address 1, model RAZ6100", 0), 0u);
+    EXPECT_EQ(received[0].decoding.rfind("0x11 扫描模块应答, 地址 1, 型号 RAZ6100", 0), 0u);
     // The linked port answers after the module's reply delay.
     EXPECT_EQ(received[0].timeUs - sent[0].timeUs, module.ReplyDelayMs() * 1000);
     EXPECT_EQ(received[0].gapUs, module.ReplyDelayMs() * 1000);
@@ -69,7 +69,7 @@ TEST_F(TrafficRecording, IdentifyAndParameterReadAreRecordedWithTagsVerdictsAndT
     // Then the parameter read of the selected module.
     EXPECT_EQ(sent[1].bytes, WithCrc({0x01, 0x7F}));
     EXPECT_EQ(sent[1].tag, tag::kParameterRead);
-    EXPECT_EQ(sent[1].decoding, "0x7F read parameter block, address 1");
+    EXPECT_EQ(sent[1].decoding, "0x7F 读模块参数, 地址 1");
 }
 
 TEST_F(TrafficRecording, BadCrcTimeOutsAndTheDropAreRecorded) {
@@ -88,10 +88,9 @@ TEST_F(TrafficRecording, BadCrcTimeOutsAndTheDropAreRecorded) {
     for (const TrafficEntry& entry : Items(TrafficDirection::Event))
         events.push_back(entry.decoding);
     ASSERT_GE(events.size(), 5u);
-    const std::vector<std::string> expectedTail{
-        "time-out: no answer within 2000 ms", "time-out: no answer within 2000 ms",
-        "time-out: no answer within 2000 ms",
-        "module dropped after three time-outs; searching again", "port opened"};
+    const std::vector<std::string> expectedTail{"超时: 2000 ms 内无应答", "超时: 2000 ms 内无应答",
+                                                "超时: 2000 ms 内无应答",
+                                                "连续三次超时, 放弃模块, 重新扫描", "打开串口"};
     EXPECT_EQ(std::vector<std::string>(events.end() - 5, events.end()), expectedTail);
 }
 

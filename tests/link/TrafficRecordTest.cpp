@@ -84,21 +84,21 @@ TEST(TrafficLine, CarriesTimeGapLinkDirectionTagCrcBytesAndDecoding) {
     entry.bytes = {0x05, 0x7F, 0x41, 0xF2};
     entry.crc = CrcVerdict::Good;
     entry.tag = 10003;
-    entry.decoding = "0x7F read parameter block, address 5";
+    entry.decoding = "0x7F 读模块参数, 地址 5";
     entry.timeUs = 12'345'678;
     entry.gapUs = 50'123;
     EXPECT_EQ(FormatTrafficLine(entry),
               "     12.345678     +50.123 ms  COM9 9600   ->  tag 10003  crc ok   05 7F 41 F2  | "
-              "0x7F read parameter block, address 5");
+              "0x7F 读模块参数, 地址 5");
     entry.direction = TrafficDirection::Event;
     entry.bytes.clear();
     entry.crc = CrcVerdict::NotChecked;
     entry.gapUs = -1;
     entry.timeUs = 5;
-    entry.decoding = "time-out: no answer within 2000 ms";
+    entry.decoding = "超时: 2000 ms 内无应答";
     EXPECT_EQ(FormatTrafficLine(entry),
               "      0.000005          first  COM9 9600   **  tag 10003  crc -    (no bytes)  | "
-              "time-out: no answer within 2000 ms");
+              "超时: 2000 ms 内无应答");
 }
 
 TEST_F(Record, TraceWritesEachLaterItemAsOneLine) {
@@ -131,33 +131,27 @@ struct DecodingCase {
 };
 
 const DecodingCase kDecodingCases[] = {
-    {{0x05, 0x7F, 0, 0}, true, "0x7F read parameter block, address 5"},
-    {{0x00, 0x11, 0, 0}, true, "0x11 identify, address 0"},
+    {{0x05, 0x7F, 0, 0}, true, "0x7F 读模块参数, 地址 5"},
+    {{0x00, 0x11, 0, 0}, true, "0x11 扫描模块, 地址 0"},
     {{0x01, 0x03, 0x27, 0x14, 0x00, 0x0C, 0, 0},
      true,
-     "0x03 read registers, address 1, register 0x2714, count 12"},
-    {{0x01, 0x03, 0x02, 0x13, 0x89, 0, 0},
-     false,
-     "0x03 read registers answer, address 1, 2 data bytes"},
+     "0x03 读保持寄存器, 地址 1, 寄存器 0x2714, 数量 12"},
+    {{0x01, 0x03, 0x02, 0x13, 0x89, 0, 0}, false, "0x03 读保持寄存器应答, 地址 1, 数据 2 字节"},
     {{0x01, 0x11, 0x0F, 1, 0xFF, 0x50, 0x06, 0x21, 0x01, ' ', 'R', 'A', 'Z', '6', '1', '0', '0', 0,
       0},
      false,
-     "0x11 identify answer, address 1, model RAZ6100"},
-    {{0x00, 0x11, 0xFF, 0x21, 0x00}, false, "0x11 boot-loader identify answer, version 2.1"},
-    {{0x00, 0x85, 0x03, 0x00, 0, 0}, true, "0x85 program packet count, address 0, 3 packets"},
-    {{0x01, 0x96, 0xA5, 0x5A, 0xDF, 0, 0},
-     true,
-     "0x96 restore parameters, address 1, selected, mask 0xDF"},
-    {{0x01, 0x7D, 0x01, 0x0F, 0x01, 0, 0},
-     true,
-     "0x7D slave parameters, address 1, write entry 15"},
+     "0x11 扫描模块应答, 地址 1, 型号 RAZ6100"},
+    {{0x00, 0x11, 0xFF, 0x21, 0x00}, false, "0x11 Boot扫描应答, 版本 2.1"},
+    {{0x00, 0x85, 0x03, 0x00, 0, 0}, true, "0x85 程序包数, 地址 0, 3 包"},
+    {{0x01, 0x96, 0xA5, 0x5A, 0xDF, 0, 0}, true, "0x96 恢复参数, 地址 1, 选中, 掩码 0xDF"},
+    {{0x01, 0x7D, 0x01, 0x0F, 0x01, 0, 0}, true, "0x7D 从设备参数, 地址 1, 写 第 15 项"},
     {{0x01, 0x02, 0x00, 0x01, 0x00, 0x11, 0x0C, 0x35, 0, 0},
      true,
-     "0x02 analogue output command, address 1, AQ1 item 0x11"},
-    {{0x55, 0x55, 0x15, 0x7E, 0x8F, 0xAA, 0xAA}, true, "hardware-version read"},
-    {{0x55, 0x00, 0x15, 'H', 'W', '2', 0}, false, "hardware-version answer \"HW2\""},
-    {{0x01, 0xEE, 0, 0}, false, "0xEE unknown function answer, address 1"},
-    {{0x01}, false, "1 byte(s), too short for a frame"},
+     "0x02 模拟量输出命令, 地址 1, AQ1 项 0x11"},
+    {{0x55, 0x55, 0x15, 0x7E, 0x8F, 0xAA, 0xAA}, true, "读硬件版号"},
+    {{0x55, 0x00, 0x15, 'H', 'W', '2', 0}, false, "硬件版号应答 \"HW2\""},
+    {{0x01, 0xEE, 0, 0}, false, "0xEE 未知功能码应答, 地址 1"},
+    {{0x01}, false, "1 字节, 不足一帧"},
 };
 
 TEST(FrameDecoding, NamesTheFunctionAndWhatThePayloadSays) {

@@ -56,9 +56,10 @@ TEST(ScriptParser, ReadsEveryCommand) {
 TEST(ScriptParser, ReadsTheGridItemCommands) {
     const script::ParseResult result = script::ParseScript(
         "print-item 1360 \"SMD256\"\nset-item 1360 \"以太网带宽\" \"100M模式\"\n"
-        "set-item 1360 \"SMD258\" -42\n");
+        "set-item 1360 \"SMD258\" -42\n"
+        "wait-item 1360 \"以太网带宽\" \"100M模式\"\nwait-item 1360 \"SMD258\" -42 800\n");
     ASSERT_EQ(result.errorLine, 0) << result.error;
-    ASSERT_EQ(result.commands.size(), 3U);
+    ASSERT_EQ(result.commands.size(), 5U);
     EXPECT_EQ(result.commands[0].op, Op::PrintItem);
     EXPECT_EQ(result.commands[0].id, 1360);
     EXPECT_EQ(result.commands[0].item, "SMD256");
@@ -66,6 +67,12 @@ TEST(ScriptParser, ReadsTheGridItemCommands) {
     EXPECT_EQ(result.commands[1].item, "以太网带宽");
     EXPECT_EQ(result.commands[1].text, "100M模式");
     EXPECT_EQ(result.commands[2].text, "-42");
+    EXPECT_EQ(result.commands[3].op, Op::WaitItem);
+    EXPECT_EQ(result.commands[3].item, "以太网带宽");
+    EXPECT_EQ(result.commands[3].text, "100M模式");
+    EXPECT_EQ(result.commands[3].number, script::kDefaultWaitUntilMs);
+    EXPECT_EQ(result.commands[4].text, "-42");
+    EXPECT_EQ(result.commands[4].number, 800);
 }
 
 TEST(ScriptParser, RefusesBadLinesWithTheirNumber) {
@@ -94,6 +101,9 @@ TEST(ScriptParser, RefusesBadLinesWithTheirNumber) {
         "print-item 1360 \"SMD256\" 4",
         "set-item 1360 \"SMD256\"",
         "set-item 1360 \"SMD256 4",
+        "wait-item 1360 \"SMD256\"",
+        "wait-item 1360 SMD256 4",
+        "wait-item 1360 \"SMD256\" 4 soon",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

@@ -77,6 +77,30 @@ TEST_F(ScriptRunnerTest, WaitBoxWaitsForTheNextBoxHoldingTheText) {
     EXPECT_EQ(output.back(), "line 6: waited 1000 ms for a box \"恢复默认参数成功\"");
 }
 
+// A status text that the I/O poll has overwritten before the wait began still ends the wait:
+// it was shown after the click. One shown before the click does not.
+TEST_F(ScriptRunnerTest, WaitUntilSeesATextShownSinceTheLastActionThoughItWasOverwritten) {
+    const std::string found = "wait-until 1010 \"RAZ6100\" 2000\n";
+    EXPECT_EQ(Run(found + "click 1093\n"
+                          "wait 2000\n"
+                          "wait-until 1075 \"读模块参数成功！\" 100\n"
+                          "quit\n"),
+              0)
+        << output.back();
+    output.clear();
+    window.reset();
+    EXPECT_EQ(Run(found + "click 1093\n"
+                          "wait 2000\n"
+                          "click 1148\n"
+                          "wait 2000\n"
+                          "wait-until 1075 \"读模块参数成功！\" 100\n"
+                          "quit\n"),
+              1);
+    EXPECT_NE(output.back().find("line 6: waited 100 ms for \"读模块参数成功！\""),
+              std::string::npos)
+        << output.back();
+}
+
 TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasSeen) {
     const struct {
         const char* script;

@@ -64,16 +64,40 @@ TEST(ProgramScript, PropertyPagesKeepWhatWasWrittenAcrossReopening) {
     const Outcome o = RunScript(script, "--headless --simulate");
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_EQ(o.output,
-              "控制参数: PLC程序启动延迟时间 set to 30 s\n"
-              "PLC程序启动延迟时间,单位为s=0\n"
+              "控制参数: PLC程序启动延迟时间 set to 30 s, 以太网带宽 to 100M模式\n"
               "PLC程序启动延迟时间,单位为s=30\n"
               "以太网带宽=100M模式\n"
               "冗余参数: 角色 set to 备份设备\n"
-              "角色=未定义\n"
               "角色=备份设备\n"
               "SM区参数: SMD256 set to -42\n"
-              "SMD256=0\n"
               "SMD256=-42\n");
+}
+
+// A value the module does not send fails the script, naming what the item showed.
+TEST(ProgramScript, WaitItemFailsWhenTheModuleDoesNotShowTheValue) {
+    const Outcome o = RunScript(
+        "wait-until 1010 \"RAZ6100\"\n"
+        "click 1361\n"
+        "wait-item 1360 \"SMD256\" 7 300\n"
+        "quit\n",
+        "--headless --simulate");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.output, "line 3: waited 300 ms for SMD256=7, saw SMD256=0\n");
+}
+
+// Without a login session's runtime folder the toolkit has nothing to warn about.
+TEST(ProgramScript, AHeadlessRunWithoutARuntimeFolderPrintsNoWarning) {
+    const std::string command =
+        "printf 'wait-until 1010 RAZ6100\\nquit\\n' | timeout 60 env -u "
+        "XDG_RUNTIME_DIR " RAZ_TOOL_PROGRAM " --headless --simulate --script - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("simulated module on COM"), std::string::npos) << output;
+    EXPECT_EQ(output.find("XDG_RUNTIME_DIR"), std::string::npos) << output;
 }
 
 TEST(ProgramScript, ExitCodesTellFailedChecksFromScriptsThatDoNotParse) {
@@ -104,12 +128,12 @@ TEST(ProgramScript, TraceWritesTheTrafficAsItHappens) {
             return line.find(text) != std::string::npos;
         });
     };
-    EXPECT_TRUE(has("COM9 9600   ->  tag 10001  crc ok   00 11 C1 BC  | 0x11 identify, address 0"));
+    EXPECT_TRUE(has("COM9 9600   ->  tag 10001  crc ok   00 11 C1 BC  | 0x11 扫描模块, 地址 0"));
     EXPECT_TRUE(has("<-  tag 10001  crc ok   01 11 "));
-    EXPECT_TRUE(has("->  tag 10003  crc ok   01 7F 41 C0  | 0x7F read parameter block, address 1"));
+    EXPECT_TRUE(has("->  tag 10003  crc ok   01 7F 41 C0  | 0x7F 读模块参数, 地址 1"));
     EXPECT_TRUE(has("<-  tag 10003  crc ok   01 7F "));
     EXPECT_EQ(lines[0].substr(lines[0].find("**")),
-              "**  tag 0      crc -    (no bytes)  | port opened");
+              "**  tag 0      crc -    (no bytes)  | 打开串口");
 }
 
 // The factory edition starts with the order's values in the window, whether the production

@@ -112,6 +112,41 @@ TEST_F(DownloadTest, ARequestLeftUnansweredBeforeTheDownloadDoesNotFailIt) {
                   "升级程序后将覆盖上次用户程序，\r\n你确定要升级用户程序吗？", "升级完毕"}));
 }
 
+// Escape (or the close box) in the middle of a download asks before it ends the program: "No"
+// lets the download run to its end, after which nothing is asked; "Yes" ends the program.
+TEST_F(DownloadTest, EscapeDuringADownloadAsksBeforeEndingTheProgram) {
+    const std::vector<std::string> question{"正在下载程序，是否确认要退出？"};
+    StartAndSettle();
+    PressUpgrade(WriteImage("program.BIN", ImageBytes(100)));
+    ASSERT_TRUE(window->linkState().upgradeActive);
+    host.answers().ClearLog();
+    host.answers().PushBox(kit::kIdNo);
+    window->UserCancel();
+    EXPECT_EQ(BoxTexts(), question);
+    ASSERT_TRUE(window->HasWindow());
+    RunDownload();
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{question[0], "升级完毕"}));
+
+    PressUpgrade(WriteImage("program.BIN", ImageBytes(100)));
+    ASSERT_TRUE(window->linkState().upgradeActive);
+    host.answers().ClearLog();
+    host.answers().PushBox(kit::kIdYes);
+    window->UserCancel();
+    EXPECT_EQ(BoxTexts(), question);
+    EXPECT_FALSE(window->HasWindow());
+}
+
+// Without an operation under way Escape ends the program at once.
+TEST_F(DownloadTest, EscapeAfterADownloadEndsTheProgramWithoutAQuestion) {
+    StartAndSettle();
+    PressUpgrade(WriteImage("program.BIN", ImageBytes(100)));
+    RunDownload();
+    host.answers().ClearLog();
+    window->UserCancel();
+    EXPECT_FALSE(window->HasWindow());
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(DownloadTest, AModuleFallingSilentFailsTheUpgradeAfterTwoSeconds) {
     StartAndSettle();
     module.download().silentAfterPackets = 1;

@@ -95,4 +95,48 @@ TEST_F(AutoAdjustView, VerificationPaintsTheReadingsByTheirBands) {
     EXPECT_FALSE(window->linkState().calibrationMode);
 }
 
+// After the automatic calibration (mA) the verification paints every current reading green:
+// the picture of the README.
+TEST_F(AutoAdjustView, AfterTheCalibrationEveryCurrentReadingIsGreen) {
+    meter->ServeOn(host);
+    settings.userEdition = false;
+    host.SetInteractive(false);
+    app::MainWindowServices services;
+    services.port = &port;
+    services.listPorts = [] { return std::vector<int>{9}; };
+    services.settingsPath = "/nonexistent/VOD6100.spi";
+    services.simulatedMeter = meter->AddressText();
+    window = std::make_unique<app::ZERO6100VOZUza>(host, settings, order, services);
+    ASSERT_NE(host.Show(*window), nullptr);
+    ASSERT_TRUE(
+        testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+
+    bool ran = false;
+    host.PushModal([&](kit::Dialog& d) {
+        auto& dialog = dynamic_cast<calibration::CAutoAdjust&>(d);
+        ran = true;
+        ASSERT_TRUE(dialog.UserClick(1381));  // 设置电流型
+        ASSERT_TRUE(
+            testsupport::SpinUntil([&] { return meter->mode() == sim::MeterMode::Current; }));
+        testsupport::SpinFor(500ms);
+        ASSERT_TRUE(dialog.UserClick(1362));  // 自动校准 (mA)
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog.autoCalibStep() == 0; }, 30s));
+        ASSERT_TRUE(dialog.UserClick(1380));  // 自动验证 (mA)
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog.autoVerifyStep() == 0; }, 30s));
+        testsupport::SpinFor(500ms);
+        const qtview::DialogView* view = host.ViewOf(dialog);
+        ASSERT_NE(view, nullptr);
+        for (const int reading : {1376, 1377, 1148, 1149, 1150, 1151}) {
+            EXPECT_EQ(Background(*view, reading), QColor(0, 255, 0))
+                << reading << " " << dialog.Text(reading);
+        }
+        std::filesystem::create_directories(RAZ_SCREENSHOT_DIR);
+        EXPECT_TRUE(qtview::GrabPng(
+            dialog, std::string(RAZ_SCREENSHOT_DIR) + "/aq-calibration-verified.png"));
+        dialog.UserCancel();
+    });
+    EXPECT_TRUE(window->UserClick(app::id::kAqCalibration));
+    EXPECT_TRUE(ran);
+}
+
 }  // namespace

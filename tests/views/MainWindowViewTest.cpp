@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,6 +89,7 @@ TEST_F(MainWindowView, LedsPaintTheColourOfTheirState) {
     EXPECT_EQ(centreColour(), QColor(0, 250, 0));
 }
 
+// With the module found and its parameters read, as a person sees the window at work.
 TEST_F(MainWindowView, ScreenshotsOfBothEditionsAtOneAndOneAndAHalfTimesTheSize) {
     std::filesystem::create_directories(RAZ_SCREENSHOT_DIR);
     const struct {
@@ -100,6 +102,11 @@ TEST_F(MainWindowView, ScreenshotsOfBothEditionsAtOneAndOneAndAHalfTimesTheSize)
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.file);
         Open(shot.userEdition);
+        ASSERT_TRUE(
+            testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+        ASSERT_TRUE(window->UserClick(app::id::kReadParameters));
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return !window->Text(1121).empty(); }));
+        testsupport::SpinFor(std::chrono::milliseconds{700});  // the I/O poll and the battery
         const std::string path = std::string(RAZ_SCREENSHOT_DIR) + shot.file;
         ASSERT_TRUE(qtview::GrabPng(*window, path, shot.scale));
         const QImage image(QString::fromStdString(path));

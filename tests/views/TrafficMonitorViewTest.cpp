@@ -130,7 +130,7 @@ TEST_F(TrafficMonitorDownload, ShowsADownloadAndAParameterReadLiveAndSavesWhatIt
     EXPECT_EQ(lines.size(), record.Snapshot().size());
     EXPECT_TRUE(AnyContains(lines,
                             "COM9 9600   <-  tag 10001  crc -    01 11 FF 21 00  | 0x11 "
-                            "boot-loader identify answer, version 2.1"));
+                            "Boot扫描应答, 版本 2.1"));
     // After the speed change the gap still runs from the previous item on COM9.
     const auto packet = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("COM9 115200  ->  tag 10018") != std::string::npos;
@@ -138,9 +138,9 @@ TEST_F(TrafficMonitorDownload, ShowsADownloadAndAParameterReadLiveAndSavesWhatIt
     ASSERT_NE(packet, lines.end());
     EXPECT_EQ(packet->find("first"), std::string::npos) << *packet;
     EXPECT_TRUE(AnyContains(lines, "COM9 115200  ->  tag 10018  crc ok   00 86 5A 5A"));
-    EXPECT_TRUE(AnyContains(lines, "| 0x86 program packet, address 0"));
-    EXPECT_TRUE(AnyContains(
-        lines, "->  tag 10003  crc ok   01 7F 41 C0  | 0x7F read parameter block, address 1"));
+    EXPECT_TRUE(AnyContains(lines, "| 0x86 程序数据包, 地址 0"));
+    EXPECT_TRUE(
+        AnyContains(lines, "->  tag 10003  crc ok   01 7F 41 C0  | 0x7F 读模块参数, 地址 1"));
 
     std::filesystem::create_directories(RAZ_SCREENSHOT_DIR);
     const QString shot = QString(RAZ_SCREENSHOT_DIR) + "/traffic-monitor.png";
@@ -152,7 +152,7 @@ TEST_F(TrafficMonitorDownload, ShowsADownloadAndAParameterReadLiveAndSavesWhatIt
     const std::vector<std::string> packets = ShownLines();
     ASSERT_EQ(packets.size(), 3u);
     for (const std::string& line : packets)
-        EXPECT_NE(line.find("0x86 program packet"), std::string::npos);
+        EXPECT_NE(line.find("0x86 程序数据包"), std::string::npos);
 
     // Paused, the table stands still while the record goes on; resumed, it catches up.
     monitor->SetFunctionFilter(std::nullopt);

@@ -92,4 +92,23 @@ TEST_F(UpgradeChainTest, TheOrderDownloadFollowsARefusedFinalTuning) {
     EXPECT_EQ(State(), 0);
 }
 
+// Between the chain's downloads, while the next step waits for its timer, Escape asks before
+// it ends the program; "No" leaves the chain to go on to its end.
+TEST_F(UpgradeChainTest, EscapeBetweenTheChainsDownloadsAsksFirst) {
+    StoreChainFiles();
+    StartWithOrder(OrderText("V5101", "2.2", "DI防抖时间€37"));
+    PressDownloadOrder();
+    while (window->linkState().upgradeActive) host.Advance(10);
+    ASSERT_TRUE(host.IsTimerRunning(*window, app::timer::kWorkflowStep));
+    host.answers().ClearLog();
+    host.answers().PushBox(kit::kIdNo);
+    window->UserCancel();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"正在执行生产流程，是否确认要退出？"});
+    ASSERT_TRUE(window->HasWindow());
+    RunChain(120000);
+    host.Advance(15000);
+    EXPECT_EQ(module.deviceVersion(), 0x5101);
+    EXPECT_EQ(module.parameters().diDebounce(), 37);
+}
+
 }  // namespace

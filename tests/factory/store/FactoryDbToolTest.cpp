@@ -28,7 +28,7 @@ ToolRun RunTool(const std::string& location, std::vector<std::string> words) {
     words.insert(words.begin(), {"--db", location});
     const std::vector<std::string_view> arguments(words.begin(), words.end());
     std::ostringstream out, err;
-    const int exitCode = factory::RunFactoryDbTool(arguments, "/nonexistent", out, err);
+    const int exitCode = factory::RunFactoryDbTool(arguments, "/nonexistent", "1.1.9", out, err);
     return {exitCode, out.str(), err.str()};
 }
 
@@ -41,6 +41,7 @@ class FactoryDbToolTest : public ::testing::TestWithParam<StoreKind> {
         }
         const ToolRun init = Run({"init"});
         ASSERT_EQ(init.exitCode, 0) << init.err;
+        firstInit = init.out;
     }
     void TearDown() override { std::filesystem::remove(input); }
 
@@ -54,7 +55,15 @@ class FactoryDbToolTest : public ::testing::TestWithParam<StoreKind> {
 
     testsupport::FreshStore fresh{GetParam()};
     std::filesystem::path input = testsupport::TempPath("admin-input.bin");
+    std::string firstInit;  // what init printed on the fresh store
 };
+
+TEST_P(FactoryDbToolTest, InitSaysWhichTablesItCreated) {
+    EXPECT_EQ(firstInit, "created the tables upgrade_images, final_tuning, uploaded_records\n");
+    const ToolRun again = Run({"init"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "the tables were there already; nothing created\n");
+}
 
 TEST_P(FactoryDbToolTest, AnAddedImageIsWhatTheToolFetches) {
     std::string image(800000, '\0');
@@ -107,6 +116,9 @@ TEST(FactoryDbToolCommandLineTest, BadCommandLinesAndUnusableStores) {
     EXPECT_EQ(RunTool(database, {"add-image", "only-a-name"}).exitCode, 2);
     EXPECT_EQ(RunTool(database, {"--verbose", "records"}).exitCode, 2);
     EXPECT_EQ(RunTool(database, {"add-image", "X", "/nonexistent/file"}).exitCode, 1);
+    const ToolRun version = RunTool(database, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "raz6100-factorydb 1.1.9\n");
 
     const ToolRun noDirectory =
         RunTool(testsupport::TempPath("no such directory") / "admin.db", {"init"});
