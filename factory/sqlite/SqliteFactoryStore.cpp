@@ -26,14 +26,14 @@ constexpr const char* kSchema =
 // One connection for one call: opened (creating the file and its tables), closed at the end.
 class Connection {
   public:
-    explicit Connection(const std::string& path) {
+    explicit Connection(const std::string& path) : path_(path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
-            Fail(path);
+            Fail("open");
             return;
         }
         sqlite3_busy_timeout(db_, SqliteFactoryStore::kBusyWaitMs);
-        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(path);
+        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("tables");
     }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
@@ -41,11 +41,14 @@ class Connection {
 
     sqlite3* db() const { return db_; }
     const std::string& error() const { return error_; }
+    // Every message names the file: a store that cannot be written ("attempt to write a
+    // readonly database") says which one.
     void Fail(const std::string& what) {
-        if (error_.empty()) error_ = "SQLite " + what + ": " + sqlite3_errmsg(db_);
+        if (error_.empty()) error_ = "SQLite " + path_ + ": " + what + ": " + sqlite3_errmsg(db_);
     }
 
   private:
+    std::string path_;
     sqlite3* db_ = nullptr;
     std::string error_;
 };

@@ -69,9 +69,9 @@ TEST(StoreLocationTest, AConnectionStringNeverBecomesAFile) {
         SCOPED_TRACE(setting);
         const factory::OpenedService opened =
             factory::OpenFactoryService(setting, station.string());
-        const std::string error =
-            opened.service ? opened.service->GetFinalTuningParameters("9120250101").error
-                           : opened.error;
+        const std::string error = opened.service
+                                      ? opened.service->GetFinalTuningParameters("9120250101").error
+                                      : opened.error;
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find("SQLite"), std::string::npos) << error;
         EXPECT_EQ(error.find("Pw77"), std::string::npos) << error;
