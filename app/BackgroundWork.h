@@ -42,7 +42,6 @@ class BackgroundWork {
                [result, answer = std::move(answer)] { answer(std::move(**result)); }});
     }
 
-    bool Busy() const { return running_.has_value(); }
     // Timer kBackgroundPoll: hands a finished call's answer to the window, starts the next.
     void Poll();
 
