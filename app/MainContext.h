@@ -4,6 +4,7 @@
 // long as the window.
 
 #include "app/AppSettings.h"
+#include "app/BackgroundWork.h"
 #include "app/CalibrationVerification.h"
 #include "app/LinkState.h"
 #include "app/MainFields.h"
@@ -23,6 +24,8 @@ struct MainContext {
     ParameterTexts& texts;
     // The calibration dialog's verification readings; null while the tool has no such dialog.
     VerificationValues* verification = nullptr;
+    // Runs the factory database's calls off the window's thread; set by the main window.
+    BackgroundWork* background = nullptr;
 };
 
 }  // namespace app

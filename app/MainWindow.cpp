@@ -33,7 +33,11 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
       order_(order),
       services_(std::move(services)),
       engine_(*this, fields_, state_, settings_, *services_.port),
-      context_{*this, fields_, state_, engine_, settings_, limits_, order_, texts_},
+      background_(*this, fields_.status,
+                  {id::kUploadParameters, id::kDownloadOrder, id::kDownloadFinalTuning},
+                  "正在访问工厂数据库，请稍候……"),
+      context_{*this,   fields_, state_, engine_, settings_,
+               limits_, order_,  texts_, nullptr, &background_},
       features_(MakeFeatures(context_)) {
     for (const auto& feature : features_) {
         for (CommandHandler& handler : feature->Handlers()) {
@@ -230,6 +234,9 @@ void ZERO6100VOZUza::OnTimer(int id) {
             break;
         case timer::kPortRetry:
             engine_.RetryGonePort();
+            break;
+        case timer::kBackgroundPoll:
+            background_.Poll();
             break;
         default:
             for (const auto& feature : features_) {

@@ -82,6 +82,7 @@ class ZERO6100VOZUza : public kit::Dialog {
     DeviceLimits limits_;
     ParameterTexts texts_;  // one window per process: its life is the process's
     TransactionEngine engine_;
+    BackgroundWork background_;
     MainContext context_;
     std::vector<std::unique_ptr<Feature>> features_;
 };

@@ -130,5 +130,7 @@ constexpr int kHardwareVersionPoll = 7;
 constexpr int kWorkflowStep = 10;
 // Once a second while the port has gone away: tries to open it again, without a box.
 constexpr int kPortRetry = 20;
+// Every 50 ms while a factory-database call runs off the window's thread: takes its answer.
+constexpr int kBackgroundPoll = 21;
 
 }  // namespace app::timer

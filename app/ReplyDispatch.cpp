@@ -1,5 +1,6 @@
 // Dispatch of an intact reply on its function byte.
 
+#include <algorithm>
 #include <string>
 
 #include "app/MainWindowIds.h"
@@ -132,8 +133,13 @@ void TransactionEngine::IdentifyAnswer() {
         return;
     }
     SetStatus("扫描返回成功！");
-    state_.modules.push_back({reply[0]});
-    window_.AddItem(id::kModuleNames, name);
+    // A second identify poll may have gone out before the first answer came: its answer finds
+    // the module listed already.
+    if (std::ranges::none_of(state_.modules,
+                             [&](const CModule& m) { return m.address == reply[0]; })) {
+        state_.modules.push_back({reply[0]});
+        window_.AddItem(id::kModuleNames, name);
+    }
     if (state_.modules.size() == 1) window_.Select(id::kModuleNames, 0);
     StopLink();
     StartWithSelectedModule();

@@ -22,6 +22,7 @@ constexpr int kBaud115200Index = 7;
 constexpr int kWriteBufferSize = 1024;
 constexpr unsigned kPortRetryMs = 1000;
 constexpr const char* kReadBackFailed = "回读参数失败";
+constexpr int kWorkflowFailed = 255;  // the production chain stopped on a failure
 
 }  // namespace
 
@@ -241,7 +242,10 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
     if (!block) return 0;
     const auto received = std::span(*block).first(
         static_cast<std::size_t>(std::clamp<kit::LParam>(l, 0, devlink::kBlockSize)));
-    if (devlink::IsHardwareVersionFrame(received)) {
+    // The frame carries no CRC: only the answer to the hardware-version read is taken as one,
+    // not any block that happens to begin 55 ?? 15.
+    if (devlink::IsHardwareVersionFrame(received) &&
+        state_.lastSentTag == devlink::tag::kHardwareVersionRead) {
         window_.KillTimer(timer::kHardwareVersionPoll);
         fields_.hardwareVersion = devlink::HardwareVersionText(received);
         window_.UpdateData(false);
@@ -456,7 +460,9 @@ kit::LResult TransactionEngine::OnPortGone(kit::WParam, kit::LParam) {
 void TransactionEngine::AbandonOperations() {
     if (state_.upgradeActive) ResetFailedDownload();
     FailPendingOperation();
-    settings_.workflowState = 0;
+    // A production chain under way ends as failed, as on any other failure of its steps: idle
+    // would let a later download's end go on with the chain as if nothing had happened.
+    if (settings_.workflowState != 0) settings_.workflowState = kWorkflowFailed;
     window_.KillTimer(timer::kWorkflowStep);
     if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
 }

@@ -41,6 +41,8 @@ class ForwardingHost : public Host {
     std::int64_t UtcMilliseconds() const override { return inner_.UtcMilliseconds(); }
     std::int64_t TickMilliseconds() const override { return inner_.TickMilliseconds(); }
     void Pause(unsigned ms) override { inner_.Pause(ms); }
+    bool BackgroundInline() const override { return inner_.BackgroundInline(); }
+    void SetBusyCursor(bool busy) override { inner_.SetBusyCursor(busy); }
 
   protected:
     Host& inner() const { return inner_; }

@@ -68,6 +68,12 @@ class Host {
     virtual std::int64_t TickMilliseconds() const = 0;  // monotonic
     // Blocks the user-interface thread for `ms`: no timer, message or reply is handled meanwhile.
     virtual void Pause(unsigned ms) = 0;
+
+    // True when work meant for a thread of its own is to run on the spot instead, on the
+    // user-interface thread (the virtual host, unless a test asks for threads).
+    virtual bool BackgroundInline() const { return false; }
+    // Shows the waiting cursor over the program's windows while `busy`.
+    virtual void SetBusyCursor(bool /*busy*/) {}
 };
 
 }  // namespace kit

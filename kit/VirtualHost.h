@@ -38,6 +38,11 @@ class VirtualHost final : public Host {
     // delivered by Advance.
     bool WaitForSocket(int realMs);
 
+    // Background work (a store call) runs on a thread of its own instead of on the spot; its
+    // answer then comes with a later Advance, once the thread has finished.
+    void SetBackgroundThreads(bool threads) { backgroundThreads_ = threads; }
+    bool BusyCursor() const { return busyCursor_; }
+
     std::int64_t Now() const { return now_; }
     bool IsTimerRunning(const Dialog& d, int id) const;
 
@@ -74,6 +79,8 @@ class VirtualHost final : public Host {
     std::int64_t UtcMilliseconds() const override;
     std::int64_t TickMilliseconds() const override { return now_; }
     void Pause(unsigned ms) override { now_ += ms; }
+    bool BackgroundInline() const override { return !backgroundThreads_; }
+    void SetBusyCursor(bool busy) override { busyCursor_ = busy; }
 
   private:
     struct Timer {
@@ -107,6 +114,8 @@ class VirtualHost final : public Host {
     std::thread::id uiThread_;
     std::int64_t startUtcMs_;
     std::int64_t now_ = 0;
+    bool backgroundThreads_ = false;
+    bool busyCursor_ = false;
     std::uint64_t order_ = 0;
     std::vector<Timer> timers_;
     std::vector<Task> tasks_;

@@ -19,7 +19,8 @@ struct FileContent {
     bool tooLarge = false;    // the file holds more than the limit; `bytes` is then empty
     bool notRegular = false;  // a FIFO, a device or a directory: not opened, nothing read
     std::string bytes;
-    std::string error;  // the system's description of the failure (at most 1024 characters)
+    std::string error;  // the system's description of the failure (at most 1024 characters);
+                        // for a path that is no regular file, what it is ("Is a directory")
 };
 
 // Reads the file named `utf8Path` as bytes. Only a regular file (or a link to one) is opened:

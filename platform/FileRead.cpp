@@ -1,10 +1,31 @@
 #include <cerrno>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/File.h"
 
 namespace platform {
+namespace {
+
+// What a path that is no regular file is, in the words of the system's messages.
+std::string NotRegularText(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return std::generic_category().message(EISDIR);
+        case std::filesystem::file_type::fifo:
+            return "Is a FIFO, not a regular file";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block:
+            return "Is a device, not a regular file";
+        case std::filesystem::file_type::socket:
+            return "Is a socket, not a regular file";
+        default:
+            return "Not a regular file";
+    }
+}
+
+}  // namespace
 
 FileContent ReadWholeFile(const std::string& utf8Path, std::size_t limit) {
     FileContent content;
@@ -13,6 +34,7 @@ FileContent ReadWholeFile(const std::string& utf8Path, std::size_t limit) {
         std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end())), status);
     if (!status && std::filesystem::exists(type) && !std::filesystem::is_regular_file(type)) {
         content.notRegular = true;
+        content.error = NotRegularText(type.type());
         return content;
     }
     std::FILE* file = OpenFile(utf8Path, "rb");

@@ -1,5 +1,6 @@
 #include "qtview/QtHost.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QThread>
@@ -143,6 +144,14 @@ void QtHost::CloseModeless(const kit::Dialog& d) {
     views_.erase(it);
     view->Detach();
     view->Finish(kit::kIdCancel);
+}
+
+void QtHost::SetBusyCursor(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 kit::LResult QtHost::Send(const std::function<kit::LResult()>& call) {

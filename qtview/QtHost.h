@@ -69,6 +69,7 @@ class QtHost final : public kit::Host {
     void Forget(const kit::Dialog& d) override;
     kit::LResult Send(const std::function<kit::LResult()>& call) override;
     bool OnUiThread() const override { return std::this_thread::get_id() == uiThread_; }
+    void SetBusyCursor(bool busy) override;
     int ShowMessageBox(const kit::Dialog* owner, const std::string& text,
                        const std::string& caption, unsigned type) override;
     std::optional<std::string> ShowFileDialog(const kit::FileDialogRequest& request) override;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "link/FrameDecoding.h"
@@ -146,8 +147,11 @@ void TrafficMonitor::Flush() {
     }
     // Hidden or paused, the table is rebuilt from the record when it is looked at again.
     if (paused_ || !isVisible()) return;
-    for (const devlink::TrafficEntry& entry : arrived) {
-        if (Matches(entry)) AppendRow(entry);
+    std::erase_if(arrived, [this](const devlink::TrafficEntry& entry) { return !Matches(entry); });
+    // Rows the trimming would take away again at once are not made at all.
+    const std::size_t kept = std::min(arrived.size(), record_.Capacity());
+    for (auto entry = arrived.end() - static_cast<long>(kept); entry != arrived.end(); ++entry) {
+        AppendRow(*entry);
     }
     TrimRows();
     if (!arrived.empty()) table_->scrollToBottom();
@@ -172,12 +176,14 @@ void TrafficMonitor::AppendRow(const devlink::TrafficEntry& entry) {
     shown_.push_back(entry);
 }
 
-// The table holds no more than the record does.
+// The table holds no more than the record does. The oldest rows go in one removal per batch,
+// not one per item: each removal at the front of the table moves every row after it.
 void TrafficMonitor::TrimRows() {
     const auto capacity = record_.Capacity();
-    while (shown_.size() > capacity) {
-        table_->removeRow(0);
-        shown_.erase(shown_.begin());
+    if (shown_.size() > capacity) {
+        const std::size_t excess = shown_.size() - capacity;
+        table_->model()->removeRows(0, static_cast<int>(excess));
+        shown_.erase(shown_.begin(), shown_.begin() + static_cast<long>(excess));
     }
     countLabel_->setText(QString::number(shown_.size()) + " 行");
 }

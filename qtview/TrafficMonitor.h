@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ class TrafficMonitor final : public QWidget {
     int listenerId_ = 0;
     std::mutex pendingMutex_;  // the record may be fed from another thread
     std::vector<devlink::TrafficEntry> pending_;
-    std::vector<devlink::TrafficEntry> shown_;  // what the table rows hold, oldest first
+    std::deque<devlink::TrafficEntry> shown_;  // what the table rows hold, oldest first
     std::optional<std::uint8_t> function_;
     std::optional<devlink::TrafficDirection> direction_;
     bool paused_ = false;

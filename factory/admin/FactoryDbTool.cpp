@@ -22,7 +22,8 @@ constexpr const char* kHelp =
     "  add-image NAME FILE           add the upgrade image NAME from FILE, or replace it\n"
     "  set-final-tuning DEVICE FILE  set the device's final-tuning text from FILE (UTF-8 or\n"
     "                                code page 936)\n"
-    "  records                       list the uploaded records as CSV\n"
+    "  records                       list the uploaded records as CSV (a value that would be\n"
+    "                                a spreadsheet formula starts with ')\n"
     "  export DEVICE                 print the device's uploaded record as UTF-8 text\n\n"
     "Options:\n"
     "  --db PATH   the database file (default: factory.db beside this program)\n"
@@ -31,9 +32,14 @@ constexpr const char* kHelp =
     "  --version   show the version\n\n"
     "Exit codes: 0 done, 1 the store failed or nothing was found, 2 a bad command line.\n";
 
-// A CSV field: quoted, with its quotes doubled.
+// A CSV field: quoted, with its quotes doubled. A value a spreadsheet would take for a formula
+// (starting with "=", "+", "-", "@", a tab or a carriage return) gets a "'" in front, which
+// spreadsheets show as text and do not evaluate.
 std::string Csv(const std::string& text) {
     std::string field = "\"";
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos) {
+        field += '\'';
+    }
     for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
     return field + "\"";
 }

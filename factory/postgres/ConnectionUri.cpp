@@ -1,5 +1,7 @@
 #include "factory/postgres/ConnectionUri.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -9,6 +11,13 @@ namespace factory {
 namespace {
 
 constexpr std::string_view kMask = "***";
+constexpr const char* kUnreadableText =
+    "the connection string cannot be read (in a URI write \"@\", \"/\", \":\", \"&\" and "
+    "spaces of a user name or password as %40, %2F, %3A, %26 and %20; in the keyword form put a "
+    "value with spaces or quotes in single quotes, with \\' for a quote)";
+constexpr const char* kStrayAtText =
+    "the connection URI has an \"@\" besides the one that ends its user name and password (write "
+    "\"@\" and \"/\" in a user name or password as %40 and %2F)";
 
 // A password's place in the URI text.
 struct Span {
@@ -38,6 +47,69 @@ std::string PercentDecoded(std::string_view text) {
     return decoded;
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// One "keyword = value" of libpq's keyword form: the value as written (quotes included) and as
+// libpq reads it (quotes removed, backslash escapes resolved).
+struct KeywordValue {
+    std::string keyword;
+    Span written;
+    std::string value;
+};
+
+// The keyword form read as libpq reads it, up to the first thing it cannot read; an unclosed
+// quoted value runs to the end of the text.
+std::vector<KeywordValue> KeywordValues(std::string_view text) {
+    std::vector<KeywordValue> pairs;
+    std::size_t at = 0;
+    const auto skipSpaces = [&] {
+        while (at < text.size() && IsSpace(text[at])) ++at;
+    };
+    for (skipSpaces(); at < text.size(); skipSpaces()) {
+        const std::size_t keywordBegin = at;
+        while (at < text.size() && text[at] != '=' && !IsSpace(text[at])) ++at;
+        std::string keyword(text.substr(keywordBegin, at - keywordBegin));
+        skipSpaces();
+        if (at == text.size() || text[at] != '=') break;
+        ++at;
+        skipSpaces();
+        const std::size_t valueBegin = at;
+        const bool quoted = at < text.size() && text[at] == '\'';
+        at += quoted ? 1 : 0;
+        std::string value;
+        while (at < text.size() && (quoted || !IsSpace(text[at]))) {
+            if (quoted && text[at] == '\'') {
+                ++at;
+                break;
+            }
+            if (text[at] == '\\') ++at;
+            if (at < text.size()) value += text[at++];
+        }
+        pairs.push_back({std::move(keyword), {valueBegin, at}, std::move(value)});
+    }
+    return pairs;
+}
+
+// The password libpq itself reads from `conninfo`; empty when none or when it cannot read it.
+std::string LibpqPassword(std::string_view conninfo) {
+    const std::string text(conninfo);
+    if (text.find('\0') != std::string::npos) return {};
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
+    PQfreemem(error);
+    std::string password;
+    for (const PQconninfoOption* option = options; option != nullptr && option->keyword != nullptr;
+         ++option) {
+        if (std::string_view(option->keyword) == "password" && option->val != nullptr) {
+            password = option->val;
+        }
+    }
+    PQconninfoFree(options);
+    return password;
+}
+
 std::size_t AuthorityStart(std::string_view uri) {
     for (std::string_view scheme : {"postgresql://", "postgres://"}) {
         if (uri.starts_with(scheme)) return scheme.size();
@@ -49,10 +121,8 @@ std::size_t AuthorityStart(std::string_view uri) {
 // ends at the first "@" before any "/"; its password follows the first ":"; the query starts at
 // the first "?" after the user information; its parameters are separated by "&", and a
 // keyword is percent-decoded before it is compared.
-std::vector<Span> PasswordSpans(std::string_view uri) {
+std::vector<Span> UriPasswordSpans(std::string_view uri, std::size_t start) {
     std::vector<Span> spans;
-    const std::size_t start = AuthorityStart(uri);
-    if (start == std::string_view::npos) return spans;
     std::size_t queryFrom = start;
     const std::size_t userEnd = uri.find_first_of("@/", start);
     if (userEnd != std::string_view::npos && uri[userEnd] == '@') {
@@ -72,6 +142,32 @@ std::vector<Span> PasswordSpans(std::string_view uri) {
         parameter = end < uri.size() ? end : std::string_view::npos;
     }
     return spans;
+}
+
+// Where the passwords stand in a URI or in a keyword/value string.
+std::vector<Span> PasswordSpans(std::string_view conninfo) {
+    const std::size_t start = AuthorityStart(conninfo);
+    if (start != std::string_view::npos) return UriPasswordSpans(conninfo, start);
+    std::vector<Span> spans;
+    for (const KeywordValue& pair : KeywordValues(conninfo)) {
+        if (pair.keyword == "password") spans.push_back(pair.written);
+    }
+    return spans;
+}
+
+// Every password of `conninfo` in each form a message may quote it: as written, as decoded,
+// and as libpq reads it.
+std::vector<std::string> Secrets(std::string_view conninfo) {
+    std::vector<std::string> secrets{LibpqPassword(conninfo)};
+    for (const Span& span : PasswordSpans(conninfo)) {
+        const std::string_view written = conninfo.substr(span.begin, span.end - span.begin);
+        secrets.emplace_back(written);
+        secrets.push_back(PercentDecoded(written));
+    }
+    for (const KeywordValue& pair : KeywordValues(conninfo)) {
+        if (pair.keyword == "password") secrets.push_back(pair.value);
+    }
+    return secrets;
 }
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
@@ -118,13 +214,23 @@ std::string MaskPassword(std::string_view uri) {
 
 std::string MaskPasswordIn(std::string message, std::string_view uri) {
     ReplaceAll(message, uri, MaskPassword(uri));
-    std::vector<std::string> secrets;
-    for (const Span& span : PasswordSpans(uri)) {
-        const std::string_view written = uri.substr(span.begin, span.end - span.begin);
-        secrets.emplace_back(written);
-        secrets.push_back(PercentDecoded(written));
-    }
-    return MaskEach(message, std::move(secrets));
+    return MaskEach(message, Secrets(uri));
+}
+
+std::string ConnectionStringProblem(std::string_view conninfo) {
+    const std::string text(conninfo);
+    char* error = nullptr;
+    PQconninfoOption* options =
+        text.find('\0') == std::string::npos ? PQconninfoParse(text.c_str(), &error) : nullptr;
+    PQfreemem(error);
+    if (options == nullptr) return kUnreadableText;
+    PQconninfoFree(options);
+    const std::size_t start = AuthorityStart(conninfo);
+    if (start == std::string_view::npos) return {};
+    const std::size_t userEnd = conninfo.find_first_of("@/", start);
+    const bool hasUser = userEnd != std::string_view::npos && conninfo[userEnd] == '@';
+    const auto ats = std::count(conninfo.begin() + static_cast<long>(start), conninfo.end(), '@');
+    return ats > (hasUser ? 1 : 0) ? kStrayAtText : std::string();
 }
 
 }  // namespace factory

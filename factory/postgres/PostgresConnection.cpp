@@ -26,6 +26,10 @@ void IgnoreNotice(void* /*context*/, const char* /*message*/) {}
 
 PostgresConnection::PostgresConnection(const std::string& uri)
     : uri_(uri), connection_(nullptr, &PQfinish) {
+    if (const std::string problem = ConnectionStringProblem(uri); !problem.empty()) {
+        error_ = "PostgreSQL: " + problem;
+        return;
+    }
     const std::string connectTimeout = std::to_string(PostgresFactoryStore::kConnectTimeoutSeconds);
     const std::string userTimeout = std::to_string(PostgresFactoryStore::kStatementTimeoutMs);
     // The URI comes last, so that what it says itself wins over these defaults.

@@ -30,7 +30,8 @@ inline SqlParameter BytesParameter(const void* data, std::size_t size) {
 
 class PostgresConnection {
   public:
-    // Connects to `uri` with the time-outs of PostgresFactoryStore.
+    // Connects to `uri` (a URI or the keyword form) with the time-outs of PostgresFactoryStore;
+    // a string whose password libpq would misread is refused without connecting.
     explicit PostgresConnection(const std::string& uri);
 
     // The rows of `sql` run with `parameters`; null on failure (then error() says why).

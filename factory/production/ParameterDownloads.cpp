@@ -29,6 +29,24 @@ FinalTuning FetchFinalTuning(const app::AppSettings& settings, const std::string
     return {std::move(fetched.value), {}};
 }
 
+// Applies the store's answer for `device`: true once the write-all sequence runs.
+bool ApplyFinalTuning(app::MainContext& context, const std::string& device,
+                      const FinalTuning& fetched) {
+    if (!fetched.text) {
+        NoticeBox(
+            context,
+            WithStoreError("该设备终调参数未找到,请与研发联系或手动下载终调参数,设备编号:" + device,
+                           fetched.storeError));
+        return false;
+    }
+    DiagnosticBox(context, "获得终调参数:\r\n" + *fetched.text);
+    DiagnosticBox(context, "开始下载参数");
+    ParseLineList(context, *fetched.text);
+    if (const auto& writeAll = context.engine.hooks().startWriteAll) writeAll(false);
+    // The write-all refuses points out of order with its own box and starts nothing.
+    return context.link.pendingOperation != 0;
+}
+
 void WriteAqPoints(app::MainContext& context) {
     for (const int channel : {0, 1}) {
         module::WriteCalibrationPoint(context, channel, devlink::kAqZeroValue);
@@ -56,24 +74,16 @@ void DownloadOrderParameters(app::MainContext& context) {
     context.window.MessageBox("下载参数完成！", "提示", kit::box::kOk | kit::box::kIconInformation);
 }
 
-bool DownloadFinalTuning(app::MainContext& context) {
+void DownloadFinalTuning(app::MainContext& context, std::function<void(bool)> done) {
     const std::string device = context.fields.deviceNumber;
     upgrade::ShowWorkflowStep(context, "下载终调参数 " + device);
     DiagnosticBox(context, "要从KMB里获取设备终调参数,设备号:" + device);
-    const FinalTuning fetched = FetchFinalTuning(context.settings, device);
-    if (!fetched.text) {
-        NoticeBox(
-            context,
-            WithStoreError("该设备终调参数未找到,请与研发联系或手动下载终调参数,设备编号:" + device,
-                           fetched.storeError));
-        return false;
-    }
-    DiagnosticBox(context, "获得终调参数:\r\n" + *fetched.text);
-    DiagnosticBox(context, "开始下载参数");
-    ParseLineList(context, *fetched.text);
-    if (const auto& writeAll = context.engine.hooks().startWriteAll) writeAll(false);
-    // The write-all refuses points out of order with its own box and starts nothing.
-    return context.link.pendingOperation != 0;
+    context.background->Run<FinalTuning>(
+        [settings = context.settings, device] { return FetchFinalTuning(settings, device); },
+        [&context, device, done = std::move(done)](const FinalTuning& fetched) {
+            const bool started = ApplyFinalTuning(context, device, fetched);
+            if (done) done(started);
+        });
 }
 
 }  // namespace factory

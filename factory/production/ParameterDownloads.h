@@ -5,6 +5,8 @@
 // at the end of the upgrade chain, final tuning first. Each applies its text to the window and
 // leaves the module writes in the request queue.
 
+#include <functional>
+
 #include "app/MainContext.h"
 
 namespace factory {
@@ -14,10 +16,11 @@ namespace factory {
 // parameter-block write, then says "下载参数完成！".
 void DownloadOrderParameters(app::MainContext& context);
 
-// Fetches the final-tuning text of the device number in the window, applies it and starts the
-// write-all sequence from the fields: true once the sequence runs. A device without a text, or
-// a store that cannot answer, is reported and nothing changes; points the write-all refuses are
+// Fetches the final-tuning text of the device number in the window off the window's thread;
+// once the store has answered, applies it, starts the write-all sequence from the fields and
+// calls `done` (when given) with true once the sequence runs. A device without a text, or a
+// store that cannot answer, is reported and nothing changes; points the write-all refuses are
 // applied but not written: false.
-bool DownloadFinalTuning(app::MainContext& context);
+void DownloadFinalTuning(app::MainContext& context, std::function<void(bool)> done = {});
 
 }  // namespace factory

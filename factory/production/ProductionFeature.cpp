@@ -41,7 +41,9 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
         step_ = Pending::Order;
         // No write-all running (no final-tuning text, or points it refused): the order comes
         // at once.
-        if (!DownloadFinalTuning(context_)) OnWriteAllDone();
+        DownloadFinalTuning(context_, [this](bool started) {
+            if (!started) OnWriteAllDone();
+        });
     };
     hooks.writeAllDone = [this] { OnWriteAllDone(); };
     hooks.downloadFailed = [this] { OnDownloadFailed(); };

@@ -94,9 +94,10 @@ bool ImageAvailable(app::MainContext& context) {
     return fetched.image.has_value();
 }
 
-void DownloadOrderedImage(app::MainContext& context) {
-    const std::string& name = context.order.imageFileName;
-    const FetchedImage fetched = FetchOrderedImage(context.settings, name);
+namespace {
+
+void DownloadFetchedImage(app::MainContext& context, const std::string& name,
+                          const FetchedImage& fetched) {
     if (!fetched.image) {
         const std::string text = "获取下位机升级文件失败：" + name;
         NoticeBox(context, WithStoreError(text, fetched.storeError));
@@ -110,6 +111,18 @@ void DownloadOrderedImage(app::MainContext& context) {
     if (!upgrade::StartDownload(context, upgrade::CutIntoPackets(*fetched.image))) {
         FailChain(context, "下载用户程序 " + name);
     }
+}
+
+}  // namespace
+
+// The image is fetched off the window's thread; its download starts with the store's answer.
+void DownloadOrderedImage(app::MainContext& context) {
+    const std::string name = context.order.imageFileName;
+    context.background->Run<FetchedImage>(
+        [settings = context.settings, name] { return FetchOrderedImage(settings, name); },
+        [&context, name](const FetchedImage& fetched) {
+            DownloadFetchedImage(context, name, fetched);
+        });
 }
 
 bool StartFileDownload(app::MainContext& context, const std::string& path) {

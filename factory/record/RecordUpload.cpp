@@ -60,20 +60,26 @@ bool UploadRecord(app::MainContext& context) {
         Show(context, kNoUploadRightText);
         return true;
     }
-    const OpenedService opened =
-        OpenFactoryService(settings.factoryDb, platform::ExecutableDirectory());
-    if (!opened.service) {
-        Show(context, kUploadFailedPrefix + opened.error);
-        return true;
-    }
-    const auto stored = opened.service->UploadParameters(
-        {header.deviceNumber, header.employeeNumber, header.uploadTime, {}, *record.bytes});
-    if (stored.Failed()) {
-        Show(context, kUploadFailedPrefix + stored.error);
-    } else {
-        Show(context,
-             stored.value == UploadOutcome::StoredNow ? kUploadedText : kUploadedBeforeText);
-    }
+    // The call runs off the window's thread; the box comes with its answer.
+    context.background->Run<StoreResult<UploadOutcome>>(
+        [location = settings.factoryDb, directory = platform::ExecutableDirectory(),
+         upload = ParameterUpload{header.deviceNumber,
+                                  header.employeeNumber,
+                                  header.uploadTime,
+                                  {},
+                                  *record.bytes}] {
+            const OpenedService opened = OpenFactoryService(location, directory);
+            if (!opened.service) return StoreResult<UploadOutcome>{{}, opened.error};
+            return opened.service->UploadParameters(upload);
+        },
+        [&context](const StoreResult<UploadOutcome>& stored) {
+            if (stored.Failed()) {
+                Show(context, kUploadFailedPrefix + stored.error);
+            } else {
+                Show(context, stored.value == UploadOutcome::StoredNow ? kUploadedText
+                                                                       : kUploadedBeforeText);
+            }
+        });
     return true;
 }
 

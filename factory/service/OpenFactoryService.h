@@ -20,13 +20,14 @@ struct OpenedStore {
     std::string error;
 };
 
-// True when `location` is a PostgreSQL connection URI ("postgresql://" or "postgres://").
+// True when `location` names a PostgreSQL server (a connection URI or libpq's keyword form).
 bool IsPostgresLocation(const std::string& location);
 
-// The store at `location`: a PostgreSQL server for a connection URI (handed to libpq as it
-// stands), else a SQLite file path (UTF-8), kDefaultFactoryDbName in `programDirectory` when
-// empty. Opening touches nothing; each call of the store connects. A kind of store this build
-// lacks is refused with the reason.
+// The store at `location`, read by ReadStoreLocation (factory/store/StoreLocation.h): a
+// PostgreSQL server for a connection string, a SQLite file for a path (UTF-8),
+// kDefaultFactoryDbName in `programDirectory` when empty. A value that is neither, and a kind of
+// store this build lacks, are refused with the reason. Opening touches nothing; each call of the
+// store connects.
 OpenedStore OpenFactoryStore(const std::string& location, const std::string& programDirectory);
 
 // The same, for the tool's three operations.

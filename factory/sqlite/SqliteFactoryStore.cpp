@@ -27,17 +27,17 @@ constexpr const char* kSchema =
 // closed at the end.
 class Connection {
   public:
-    explicit Connection(const std::string& path, bool createTables = true) {
+    explicit Connection(const std::string& path, bool createTables = true) : path_(path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
-            Fail(path);
+            Fail("open");
             return;
         }
         sqlite3_busy_timeout(db_, SqliteFactoryStore::kBusyWaitMs);
-        if (createTables) CreateTables(path);
+        if (createTables) CreateTables();
     }
-    void CreateTables(const std::string& path) {
-        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(path);
+    void CreateTables() {
+        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("tables");
     }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
@@ -45,11 +45,14 @@ class Connection {
 
     sqlite3* db() const { return db_; }
     const std::string& error() const { return error_; }
+    // Every message names the file: a store that cannot be written ("attempt to write a
+    // readonly database") says which one.
     void Fail(const std::string& what) {
-        if (error_.empty()) error_ = "SQLite " + what + ": " + sqlite3_errmsg(db_);
+        if (error_.empty()) error_ = "SQLite " + path_ + ": " + what + ": " + sqlite3_errmsg(db_);
     }
 
   private:
+    std::string path_;
     sqlite3* db_ = nullptr;
     std::string error_;
 };
@@ -163,7 +166,7 @@ StoreResult<std::vector<std::string>> SqliteFactoryStore::Initialise() {
         exists.Text(table);
         if (!exists.Step()) missing.push_back(table);
     }
-    connection.CreateTables(path_);
+    connection.CreateTables();
     return Answer(connection, std::move(missing));
 }
 

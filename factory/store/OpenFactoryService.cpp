@@ -1,17 +1,26 @@
 #include "factory/service/OpenFactoryService.h"
 
 #include "factory/store/StoreKinds.h"
+#include "factory/store/StoreLocation.h"
 
 namespace factory {
 
 bool IsPostgresLocation(const std::string& location) {
-    return location.starts_with("postgresql://") || location.starts_with("postgres://");
+    return ReadStoreLocation(location, {}).kind == LocationKind::PostgresServer;
 }
 
 OpenedStore OpenFactoryStore(const std::string& location, const std::string& programDirectory) {
-    if (IsPostgresLocation(location)) return OpenPostgresStore(location);
-    return OpenSqliteStore(location.empty() ? programDirectory + "/" + kDefaultFactoryDbName
-                                            : location);
+    const StoreLocation read =
+        ReadStoreLocation(location, programDirectory + "/" + kDefaultFactoryDbName);
+    switch (read.kind) {
+        case LocationKind::SqliteFile:
+            return OpenSqliteStore(read.text);
+        case LocationKind::PostgresServer:
+            return OpenPostgresStore(read.text);
+        case LocationKind::Refused:
+            break;
+    }
+    return {nullptr, read.refusal};
 }
 
 OpenedService OpenFactoryService(const std::string& location, const std::string& programDirectory) {

@@ -1,6 +1,7 @@
-// The password masking of PostgreSQL connection URIs (the settings' `factorydb`, the admin
-// tool's --db): the input is one URI. Wherever libpq itself finds a password, the masked URI
-// must give libpq none but "***", and a message quoting the URI must keep no password.
+// The password masking of PostgreSQL connection strings (the settings' `factorydb`, the admin
+// tool's --db): the input is one URI or one keyword/value string. Wherever libpq itself finds a
+// password, the masked string must give libpq none but "***", a message quoting the string must
+// keep no password, and the refusal of a string libpq would misread must quote none of it.
 
 #include <libpq-fe.h>
 
@@ -12,10 +13,10 @@
 
 namespace {
 
-// The password libpq reads from `uri`; nothing when it reads none or cannot read the URI.
-std::optional<std::string> LibpqPassword(const std::string& uri) {
+// The password libpq reads from `conninfo`; nothing when it reads none or cannot read it.
+std::optional<std::string> LibpqPassword(const std::string& conninfo) {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
     PQfreemem(error);
     if (options == nullptr) return std::nullopt;
     std::optional<std::string> password;
@@ -32,15 +33,15 @@ std::optional<std::string> LibpqPassword(const std::string& uri) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string uri(reinterpret_cast<const char*>(data), size);
-    const std::string masked = factory::MaskPassword(uri);
-    const std::string message = factory::MaskPasswordIn("cannot connect to " + uri, uri);
-    const bool isUri = uri.starts_with("postgresql://") || uri.starts_with("postgres://");
-    if (!isUri || uri.find('\0') != std::string::npos) return 0;
-    const std::optional<std::string> password = LibpqPassword(uri);
-    if (!password || *password == "***") return 0;
+    const std::string conninfo(reinterpret_cast<const char*>(data), size);
+    const std::string masked = factory::MaskPassword(conninfo);
+    const std::string message = factory::MaskPasswordIn("cannot connect to " + conninfo, conninfo);
+    const bool refused = !factory::ConnectionStringProblem(conninfo).empty();
+    if (conninfo.find('\0') != std::string::npos) return 0;
+    const std::optional<std::string> password = LibpqPassword(conninfo);
+    if (refused || !password || password->find('*') != std::string::npos) return 0;
     const std::optional<std::string> left = LibpqPassword(masked);
     if (left && *left != "***") __builtin_trap();
-    if (message.find(uri) != std::string::npos) __builtin_trap();
+    if (message.find(*password) != std::string::npos) __builtin_trap();
     return 0;
 }

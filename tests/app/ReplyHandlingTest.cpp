@@ -169,6 +169,18 @@ TEST_F(ReplyHandlingTest, TheBootLoaderVersionReadFollowsEveryIdentifyAnswer) {
     }));
 }
 
+// Under load the identify poll can go out a second time before the first answer comes; both
+// answers used to list the module, twice.
+TEST_F(ReplyHandlingTest, AModuleAnsweringTwoIdentifyPollsIsListedOnce) {
+    const Bytes answer = WithCrc({0x01, 0x11, 0x0F, 1, 0xFF, 0x50, 0x06, 0x21, 0x01, ' ', 'R', 'A',
+                                  'Z', '6', '1', '0', '0', 0x00});
+    SendRequest(WithCrc({0x01, 0x11}), tag::kIdentify);
+    Deliver(answer);
+    Deliver(answer);
+    EXPECT_EQ(window->linkState().modules.size(), 1U);
+    EXPECT_EQ(window->control(id::kModuleNames).items, std::vector<std::string>{"RAZ6100"});
+}
+
 TEST_F(ReplyHandlingTest, RepliesTooShortForTheirHandlerAreIgnored) {
     // A stale identify answer of an MXLW6100 behind the short reply must not be read.
     Bytes stale = WithCrc({0x01, 0x11, 0x0F, 1, 0xFF, 0x50, 0x06, 0x21, 0x01, 'M', 'X', 'L', 'W',
@@ -242,6 +254,29 @@ TEST_F(ReplyHandlingTest, TimeOutsReportWhatWasPending) {
               (std::vector<std::string>{"全部写入失败", "清除当前指令和运行使能超时!"}));
     EXPECT_EQ(window->linkState().pendingOperation, 0);
     EXPECT_EQ(window->Text(id::kErrorCount), "1");
+}
+
+// A block that merely looks like the hardware-version answer (55 ?? 15: a module at address
+// 0x55 answering with 0x15 in its third byte, or noise) used to be shown as the hardware version
+// and to stop its poll. Only the answer to the hardware-version read is taken as one.
+TEST_F(ReplyHandlingTest, OnlyTheAnswerToTheHardwareVersionReadIsTakenAsIt) {
+    // No identify polls in between: only the requests under test go out.
+    window->engine().StopLink();
+    window->linkState().queue.Clear();
+    const auto send = [&](const Bytes& frame, int t) {
+        window->engine().Queue(frame, t);
+        window->engine().SendStep();
+    };
+    const Bytes lookalike = {0x55, 0x03, 0x15, 'N', 'O', 'I', 'S', 'E', 0x00};
+    send(WithCrc({0x55, 0x03, 0x04, 0x8C, 0x00, 0x01}), tag::kDeviceVersion);
+    Deliver(lookalike);
+    EXPECT_EQ(window->Text(id::kHardwareVersion), "");
+    EXPECT_TRUE(host.IsTimerRunning(*window, app::timer::kHardwareVersionPoll));
+
+    send(devlink::HardwareVersionRequest(), tag::kHardwareVersionRead);
+    Deliver({0x55, 0x00, 0x15, '6', '1', '0', '0', 'H', 'W', 0x00});
+    EXPECT_EQ(window->Text(id::kHardwareVersion), "6100HW");
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kHardwareVersionPoll));
 }
 
 TEST_F(ReplyHandlingTest, ReplyTimeOutDependsOnTheRequest) {

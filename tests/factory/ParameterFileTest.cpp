@@ -80,6 +80,13 @@ TEST_F(ParameterFileTest, AMissingFileShowsTheSystemsReason) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"No such file or directory", "导入镜像失败!"}));
 }
 
+// A directory (or a FIFO, a device) chosen in the dialog used to give an empty box before the
+// failure: the box says what the path is.
+TEST_F(ParameterFileTest, ADirectoryIsNamedForWhatItIs) {
+    Import(path.parent_path().string());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Is a directory", "导入镜像失败!"}));
+}
+
 TEST_F(ParameterFileTest, ADescriptionFileWithTheWrongNumberOfTokensIsRefused) {
     Write(platform::Utf8ToGbk("a€b€c€9€"));
     const std::vector<std::string> before = Snapshot();

@@ -120,6 +120,10 @@ class ProductionChainFaultTest
         EXPECT_EQ(link.pendingOperation, 0);
         EXPECT_FALSE(link.upgradeActive);
         EXPECT_TRUE(ChainAtRest()) << State();
+        // An unplug during a download of the chain used to leave it idle, not failed.
+        if (step.phase == Phase::Download) {
+            EXPECT_EQ(State(), workflow::kFailed);
+        }
         EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kWorkflowStep));
         EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kReopen));
         EXPECT_EQ(host.IsTimerRunning(*window, app::timer::kPortRetry), fault == Fault::Gone);

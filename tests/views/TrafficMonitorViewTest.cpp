@@ -183,6 +183,28 @@ TEST_F(TrafficMonitorView, TheTableKeepsNoMoreThanTheRecord) {
     testsupport::SpinFor(std::chrono::milliseconds{700});
     monitor->Flush();
     EXPECT_EQ(monitor->RowCount(), 5);
+
+    // A full table sheds its oldest rows in one removal per batch, not one per item (each
+    // removal at the front moves every row after it).
+    auto* table = monitor->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    int removals = 0;
+    QObject::connect(table->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&] { ++removals; });
+    for (int i = 0; i < 50; ++i) {
+        record.Add({"COM9",
+                    "9600",
+                    TrafficDirection::Event,
+                    {},
+                    devlink::CrcVerdict::NotChecked,
+                    0,
+                    "item " + std::to_string(i)});
+    }
+    monitor->Flush();
+    EXPECT_EQ(removals, 1);
+    ASSERT_EQ(monitor->RowCount(), 5);
+    EXPECT_EQ(table->item(0, 6)->text().toStdString(), "item 45");
+    EXPECT_EQ(table->item(4, 6)->text().toStdString(), "item 49");
 }
 
 }  // namespace

@@ -96,6 +96,13 @@ TEST_P(FactoryDbToolTest, UploadedRecordsAreListedAsCsvAndExportedAsUtf8) {
     EXPECT_EQ(records.out,
               "device_number,upload_time,employee_number,station\n"
               "\"9120250101\",\"2026/01/05 08:00:00\",\"E\"\"1\",\"\"\n");
+    // Values a spreadsheet would evaluate as formulas are quoted as text.
+    Store()->UploadParameters({"=1+2", "+SUM(A1)", "-3", "@cmd", "软地址€5|\r\n"});
+    Store()->UploadParameters({"\t=1", "a=1", "", "\r=2", "x"});
+    const ToolRun formulas = Run({"records"});
+    EXPECT_EQ(formulas.out.substr(records.out.size()),
+              "\"'=1+2\",\"'-3\",\"'+SUM(A1)\",\"'@cmd\"\n"
+              "\"'\t=1\",\"\",\"a=1\",\"'\r=2\"\n");
     const ToolRun exported = Run({"export", "9120250101"});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(exported.out, "软地址€5|\r\n");

@@ -4,9 +4,13 @@
 // finds it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "factory/service/OpenFactoryService.h"
 #include "tests/support/FreshStore.h"
@@ -124,5 +128,30 @@ INSTANTIATE_TEST_SUITE_P(Stores, FactoryStoreTest,
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });
+
+}  // namespace
+
+namespace {
+
+// Every SQLite failure names the file, whichever step failed (a read-only store's write used to
+// say only "attempt to write a readonly database", not which file).
+TEST(SqliteFactoryStoreTest, EveryFailureNamesTheFile) {
+    const std::filesystem::path notADatabase = testsupport::TempPath("not-a-database.db");
+    std::ofstream(notADatabase, std::ios::binary) << std::string(4096, 'x');
+    const std::filesystem::path readOnly = testsupport::TempPath("read-only.db");
+    ASSERT_FALSE(Open(readOnly.string())->Initialise().Failed());
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    std::vector<std::string> paths = {notADatabase.string(),
+                                      (notADatabase / "under a file.db").string()};
+    // root writes whatever the permissions say
+    if (geteuid() != 0) paths.push_back(readOnly.string());
+    for (const std::string& path : paths) {
+        const auto upload = Open(path)->UploadParameters({"9120250101", "", "", "", "x"});
+        ASSERT_TRUE(upload.Failed()) << path;
+        EXPECT_NE(upload.error.find(path), std::string::npos) << upload.error;
+    }
+    std::filesystem::remove(notADatabase);
+    std::filesystem::remove(readOnly);
+}
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "factory/postgres/ConnectionUri.h"
+#include "factory/postgres/PostgresConnection.h"
 #include "factory/postgres/PostgresFactoryStore.h"
+#include "factory/service/OpenFactoryService.h"
 #include "tests/support/TestPostgres.h"
 
 namespace {
@@ -36,6 +38,11 @@ TEST(ConnectionUriTest, PasswordsAreMaskedWhereLibpqFindsThem) {
         {"postgresql://db.line/f:x@y", "postgresql://db.line/f:x@y"},
         {"postgresql://raz:s3cret@a:1,b:2/f?x=1", "postgresql://raz:***@a:1,b:2/f?x=1"},
         {"/var/lib/raz:s3cret@x/factory.db", "/var/lib/raz:s3cret@x/factory.db"},
+        {"host=db.line user=raz password=s3cret dbname=factory",
+         "host=db.line user=raz password=*** dbname=factory"},
+        {"host=db.line password = 'a b\\' c' dbname=f", "host=db.line password = *** dbname=f"},
+        {"password=s3\\ cret host=db.line", "password=*** host=db.line"},
+        {"host=db.line password='s3cret", "host=db.line password=***"},
     };
     for (const auto& c : cases) EXPECT_EQ(factory::MaskPassword(c.uri), c.masked) << c.uri;
 }
@@ -67,6 +74,35 @@ TEST(ConnectionUriTest, ManyPasswordsThatLookLikeTheMaskAreMaskedOnce) {
               "user raz, password ***, host db.line");
 }
 
+// An unescaped "@" or "/" in a password made libpq read the rest of it as host or port and quote
+// it ("station:***@Pw77@...", "invalid integer value \"Sta\""); an unescaped space or "&" left
+// the rest of it as a keyword libpq quotes. Such strings are refused before libpq sees them,
+// with a reason that quotes nothing.
+TEST(ConnectionUriTest, StringsWhosePasswordLibpqWouldMisreadAreRefused) {
+    for (const char* refused : {
+             "postgresql://station:Sta77@Pw77@127.0.0.1:1/factory",
+             "postgresql://station:Sta77/Pw77@127.0.0.1:1/factory",
+             "postgresql://station@127.0.0.1:1/factory?password=Sta77&Pw77",
+             "postgresql://station@127.0.0.1:1/factory?password=Sta77%zzPw77",
+             "host=127.0.0.1 port=1 password=Sta77 Pw77 dbname=factory",
+             "host=127.0.0.1 port=1 password=Sta77 Pw77=x dbname=factory",
+             "host=127.0.0.1 port=1 password='Sta77 Pw77",
+         }) {
+        const std::string problem = factory::ConnectionStringProblem(refused);
+        EXPECT_FALSE(problem.empty()) << refused;
+        EXPECT_EQ(problem.find("77"), std::string::npos) << problem;
+    }
+    for (const char* accepted : {
+             "postgresql://station:Sta77%40Pw77@127.0.0.1:1/factory",
+             "postgresql://station:Sta77%2FPw77@127.0.0.1:1/factory?application_name=a%40b",
+             "postgresql://station:pa?ss@127.0.0.1:1/factory",
+             "host=127.0.0.1 port=1 password='Sta77 Pw77' dbname=factory",
+             "host=127.0.0.1 port=1 password=Sta77\\ Pw77 dbname=factory",
+         }) {
+        EXPECT_EQ(factory::ConnectionStringProblem(accepted), "") << accepted;
+    }
+}
+
 // libpq's own messages quote parts of a malformed URI, the password included.
 TEST(PostgresFactoryStoreTest, NoMessageShowsThePassword) {
     for (const char* uri : {
@@ -81,7 +117,55 @@ TEST(PostgresFactoryStoreTest, NoMessageShowsThePassword) {
         const auto result = PostgresFactoryStore(uri).GetFinalTuningParameters("9120250101");
         ASSERT_TRUE(result.Failed()) << uri;
         EXPECT_EQ(result.error.find("s3cr"), std::string::npos) << result.error;
-        EXPECT_NE(result.error.find("***"), std::string::npos) << result.error;
+    }
+}
+
+// Every kind of failure a station can meet, for passwords written in every form: no message
+// holds a piece of the password. The pieces are the password's runs between "@", "/", spaces
+// and quotes, which a misreading parser would quote on their own.
+TEST(PostgresFactoryStoreTest, NoFailureOfAnyKindShowsAPieceOfThePassword) {
+    testsupport::PostgresTestDatabase database;
+    const std::string server = database.uri().value_or("");
+    const std::string pieces[] = {"Sta77", "Pw77", "Zq77"};
+    std::vector<std::string> settings = {
+        // unescaped "@", "/", "&", space: refused by the reader
+        "postgresql://station:Sta77@Pw77/Zq77@127.0.0.1:1/factory",
+        "postgresql://station:Sta77/Pw77@Zq77@127.0.0.1:1/factory",
+        "postgresql://127.0.0.1:1/factory?password=Sta77&Pw77&Zq77",
+        "host=127.0.0.1 port=1 password=Sta77 Pw77 Zq77",
+        " PostgreSQL://station:Sta77Pw77Zq77@127.0.0.1:nonsense/factory",
+        // read well: no server, a port that is no number
+        "postgresql://station:Sta77%40Pw77%2FZq77@127.0.0.1:1/factory",
+        "host=127.0.0.1 port=1 password='Sta77 Pw77@Zq77' dbname=factory",
+        "station:Sta77@Pw77/Zq77",
+    };
+    if (!server.empty()) {
+        // a server that answers: no such database, no tables ("postgresql://USER@127.0.0.1:PORT/
+        // postgres?dbname=NAME")
+        const std::size_t portAt = server.find("127.0.0.1:") + 10;
+        const std::string port = server.substr(portAt, server.find('/', portAt) - portAt);
+        const std::string name = server.substr(server.rfind('=') + 1);
+        settings.push_back("postgresql://postgres:Sta77%40Pw77%2FZq77@127.0.0.1:" + port +
+                           "/raz_no_such_db");
+        settings.push_back(server + "&password=Sta77%40Pw77%2FZq77");
+        settings.push_back("host=127.0.0.1 port=" + port +
+                           " user=postgres password='Sta77 Pw77@Zq77' dbname=" + name);
+    }
+    for (const std::string& setting : settings) {
+        const factory::OpenedStore opened = factory::OpenFactoryStore(setting, "/nonexistent");
+        std::vector<std::string> messages{opened.error};
+        if (opened.store) {
+            messages.push_back(opened.store->GetFinalTuningParameters("9120250101").error);
+            messages.push_back(
+                opened.store->UploadParameters({"9120250101", "", "", "", "x"}).error);
+            messages.push_back(opened.store->Records().error);
+        }
+        EXPECT_FALSE(messages.back().empty()) << setting;
+        for (const std::string& message : messages) {
+            for (const std::string& piece : pieces) {
+                EXPECT_EQ(message.find(piece), std::string::npos) << setting << "\n" << message;
+            }
+        }
     }
 }
 
@@ -123,6 +207,63 @@ TEST(PostgresFactoryStoreTest, AServerWithoutTheTablesSaysSo) {
     ASSERT_FALSE(store.Initialise().Failed()) << "a second init changes nothing";
     EXPECT_EQ(store.UploadParameters({"9120250101", "E001", "2026/01/05 08:00:00", "", "x"}).value,
               factory::UploadOutcome::StoredNow);
+}
+
+}  // namespace
+
+namespace {
+
+// The stations' login with exactly the rights the README grants: it adds records and reads
+// images and final-tuning texts, and can neither change nor remove a record once uploaded.
+TEST(PostgresFactoryStoreTest, TheStationsGrantsAddRecordsAndNeverChangeThem) {
+    testsupport::PostgresTestDatabase database;
+    if (!database.uri()) {
+        if (testsupport::RunningInCi()) FAIL() << database.missing();
+        GTEST_SKIP() << database.missing();
+    }
+    const std::string role = "station_" + std::to_string(getpid());
+    PostgresFactoryStore owner(*database.uri());
+    ASSERT_FALSE(owner.Initialise().Failed());
+    ASSERT_FALSE(owner.PutUpgradeImage("RAZ6100_V5006.BIN", factory::Bytes{1, 2, 3}).Failed());
+    ASSERT_FALSE(owner.SetFinalTuning("9120250101", "软地址€5|\r\n").Failed());
+    factory::PostgresConnection administrator(*database.uri());
+    ASSERT_TRUE(
+        administrator.RunScript(("CREATE ROLE " + role +
+                                 " LOGIN;"
+                                 "GRANT SELECT ON upgrade_images, final_tuning TO " +
+                                 role +
+                                 ";"
+                                 "GRANT INSERT, SELECT (device_number) ON uploaded_records TO " +
+                                 role + ";")
+                                    .c_str()))
+        << administrator.error();
+
+    const std::string stationUri = *database.uri() + "&user=" + role;
+    PostgresFactoryStore station(stationUri);
+    const auto stored =
+        station.UploadParameters({"9120250101", "E001", "2026/01/05 08:00:00", "s1", "first"});
+    EXPECT_FALSE(stored.Failed()) << stored.error;
+    EXPECT_EQ(stored.value, factory::UploadOutcome::StoredNow);
+    const auto again =
+        station.UploadParameters({"9120250101", "E001", "2026/01/05 08:00:01", "s1", "second"});
+    EXPECT_FALSE(again.Failed()) << again.error;
+    EXPECT_EQ(again.value, factory::UploadOutcome::StoredBefore);
+    EXPECT_EQ(station.GetUpgradeImage("RAZ6100_V5006.BIN").value, (factory::Bytes{1, 2, 3}));
+    EXPECT_EQ(station.GetFinalTuningParameters("9120250101").value, "软地址€5|\r\n");
+
+    for (const char* change :
+         {"UPDATE uploaded_records SET record = 'x'::bytea", "DELETE FROM uploaded_records",
+          "TRUNCATE uploaded_records", "UPDATE upgrade_images SET image = 'x'::bytea",
+          "DELETE FROM final_tuning"}) {
+        factory::PostgresConnection connection(stationUri);
+        EXPECT_FALSE(connection.RunScript(change)) << change;
+        EXPECT_NE(connection.error().find("permission denied"), std::string::npos)
+            << connection.error();
+    }
+    const auto records = owner.Records();
+    ASSERT_EQ(records.value.size(), 1U) << records.error;
+    EXPECT_EQ(records.value[0].record, "first");
+    administrator.RunScript(("DROP OWNED BY " + role + "; DROP ROLE " + role).c_str());
 }
 
 }  // namespace

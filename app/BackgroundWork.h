@@ -1,0 +1,71 @@
+#pragma once
+// Calls that can keep their caller waiting for seconds (the factory database: a silent server,
+// a lock held by another station) run off the window's thread, one at a time. The window keeps
+// its link, polls and timers going meanwhile and shows that it waits: the status line, the
+// waiting cursor, and the buttons that would start another such call disabled. Each answer
+// reaches the window on its own thread, from timer kBackgroundPoll. A host that runs background
+// work on the spot (the virtual host, unless a test asks for threads) gets today's order of
+// events: the call, then its answer, before Run returns.
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "kit/Dialog.h"
+
+namespace app {
+
+class BackgroundWork {
+  public:
+    // `status`: the window's status-line field; `buttons`: the controls disabled while a call
+    // runs; `waitingText`: the status line meanwhile.
+    BackgroundWork(kit::Dialog& window, std::string& status, std::vector<int> buttons,
+                   std::string waitingText);
+    // Waits for a call under way: the store's own time-outs bound it.
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+    // Runs `work` off the window's thread (it must reach nothing of the window), then
+    // `answer` on the window's thread with its result. Calls asked for while one runs wait
+    // their turn.
+    template <class T>
+    void Run(std::function<T()> work, std::function<void(T)> answer) {
+        auto result = std::make_shared<std::optional<T>>();
+        Start({[result, work = std::move(work)] { result->emplace(work()); },
+               [result, answer = std::move(answer)] { answer(std::move(**result)); }});
+    }
+
+    // Timer kBackgroundPoll: hands a finished call's answer to the window, starts the next.
+    void Poll();
+
+  private:
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> answer;
+    };
+
+    void Start(Job job);
+    void Launch();
+    void ShowWaiting(bool waiting);
+    void ShowStatus(const std::string& text);
+
+    kit::Dialog& window_;
+    std::string& status_;
+    std::vector<int> buttons_;
+    std::string waitingText_;
+    std::deque<Job> waiting_;
+    std::optional<Job> running_;
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
+    std::vector<bool> wasEnabled_;
+    std::string statusBefore_;
+};
+
+}  // namespace app

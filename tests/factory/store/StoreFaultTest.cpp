@@ -1,0 +1,145 @@
+// The store under the faults a production line meets: the tool killed in the middle of an
+// upload, and many stations uploading at the same moment. Each store is found through the
+// opener, as the tool finds it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "factory/service/OpenFactoryService.h"
+#include "tests/support/FreshStore.h"
+
+namespace {
+
+using factory::UploadOutcome;
+using testsupport::StoreKind;
+
+std::unique_ptr<factory::FactoryStore> Open(const std::string& location) {
+    return factory::OpenFactoryStore(location, "/nonexistent").store;
+}
+
+factory::ParameterUpload Upload(const std::string& device, const std::string& station) {
+    // A record of the size real ones have, and more, so that a write takes a while.
+    return {device, "E001", "2026/01/05 08:00:00", station, std::string(64 * 1024, 'r') + device};
+}
+
+class StoreFaultTest : public ::testing::TestWithParam<StoreKind> {
+  protected:
+    void SetUp() override {
+        if (!fresh.location()) {
+            if (testsupport::RunningInCi()) FAIL() << fresh.missing();
+            GTEST_SKIP() << fresh.missing();
+        }
+        ASSERT_FALSE(Open(*fresh.location())->Initialise().Failed());
+    }
+
+    testsupport::FreshStore fresh{GetParam()};
+};
+
+// Twenty stations upload at once, each through its own connection, three of them the same
+// module: every record is stored once, none is lost, and exactly one upload of the shared
+// module says "stored now".
+TEST_P(StoreFaultTest, TwentyStationsUploadingAtOnceLoseNothing) {
+    constexpr int kStations = 20;
+    std::atomic<int> ready{0};
+    std::vector<factory::StoreResult<UploadOutcome>> results(kStations);
+    std::vector<std::thread> stations;
+    for (int s = 0; s < kStations; ++s) {
+        stations.emplace_back([&, s] {
+            const auto store = Open(*fresh.location());
+            ++ready;
+            while (ready < kStations) std::this_thread::yield();
+            const std::string device = s < 3 ? "9120259999" : "91202500" + std::to_string(10 + s);
+            results[static_cast<std::size_t>(s)] =
+                store->UploadParameters(Upload(device, "station-" + std::to_string(s)));
+        });
+    }
+    for (std::thread& station : stations) station.join();
+    int storedNow = 0;
+    for (const auto& result : results) {
+        EXPECT_FALSE(result.Failed()) << result.error;
+        storedNow += result.value == UploadOutcome::StoredNow ? 1 : 0;
+    }
+    EXPECT_EQ(storedNow, kStations - 2);
+    const auto records = Open(*fresh.location())->Records();
+    ASSERT_FALSE(records.Failed()) << records.error;
+    std::set<std::string> devices;
+    for (const auto& record : records.value) devices.insert(record.deviceNumber);
+    EXPECT_EQ(records.value.size(), static_cast<std::size_t>(kStations - 2));
+    EXPECT_EQ(devices.size(), static_cast<std::size_t>(kStations - 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreFaultTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const ::testing::TestParamInfo<StoreKind>& kind) {
+                             return testsupport::StoreKindName(kind.param);
+                         });
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+        verdict = sqlite3_step(statement) == SQLITE_ROW
+                      ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
+                      : sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// The tool killed (SIGKILL, no clean-up at all) while it uploads, at several moments of the
+// write: the file stays sound, every upload that was answered is there, and the one that was
+// cut off can be repeated: it is then stored, or found stored before.
+TEST(SqliteStoreFaultTest, AToolKilledInTheMiddleOfAnUploadLeavesASoundFile) {
+    testsupport::FreshStore fresh(StoreKind::Sqlite);
+    const std::string path = *fresh.location();
+    ASSERT_FALSE(Open(path)->Initialise().Failed());
+    for (const int afterMs : {1, 5, 20, 60}) {
+        SCOPED_TRACE(afterMs);
+        const std::string device = "912026" + std::to_string(1000 + afterMs);
+        const pid_t tool = fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            // The tool: uploads one record after the other until it is killed.
+            const auto store = Open(path);
+            for (int i = 0;; ++i)
+                store->UploadParameters(Upload(device + "-" + std::to_string(i), "s"));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        kill(tool, SIGKILL);
+        int status = 0;
+        waitpid(tool, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+        const auto store = Open(path);
+        const auto records = store->Records();
+        ASSERT_FALSE(records.Failed()) << records.error;
+        int cut = 0;
+        for (const auto& record : records.value) {
+            if (record.deviceNumber.starts_with(device + "-")) ++cut;
+        }
+        // The upload the kill cut off, repeated, and the next one.
+        for (int i : {cut, cut + 1}) {
+            const auto repeated =
+                store->UploadParameters(Upload(device + "-" + std::to_string(i), "s"));
+            EXPECT_FALSE(repeated.Failed()) << repeated.error;
+        }
+        EXPECT_EQ(store->Records().value.size(), records.value.size() + 2);
+    }
+}
+
+}  // namespace
