@@ -9,6 +9,7 @@
 #include "kit/Host.h"
 #include "link/Frames.h"
 #include "link/Reply.h"
+#include "link/ReplyLength.h"
 #include "link/Tags.h"
 #include "platform/Log.h"
 #include "widgets/TextProgressCtrl.h"
@@ -222,6 +223,7 @@ void TransactionEngine::Send(const devlink::CRealData& head) {
     state_.currentLength = static_cast<int>(length);
     state_.currentTag = head.tag;
     const auto frame = std::span(state_.frameBuffer).first(length);
+    port_.ExpectReply(devlink::ExpectedReplyLength(frame));
     port_.QueueWrite(frame);
     traffic_.Sent(frame, head.tag);
     std::copy(frame.begin(), frame.end(), state_.lastSent.begin());
@@ -275,18 +277,22 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
         FailOnUnreadReply();
     } else if (state_.calibrationMode) {
         Call(hooks_.calibrationReply);
-        window_.SetTimer(timer::kSend, 10);
+        SendNext();
         return 0;
     } else {
         Dispatch();
     }
     window_.UpdateData(false);
-    if (state_.currentTag == devlink::tag::kProgramPacket) {
-        SendStep();
-    } else {
-        window_.SetTimer(timer::kSend, 10);
-    }
+    SendNext();
     return 0;
+}
+
+// After an answer a waiting request goes at once: the driver keeps the line's silence between
+// the answer and it. The send timer runs as after every answer, for a request that cannot go
+// yet (a field holding text) and to come to rest once the queue is empty.
+void TransactionEngine::SendNext() {
+    window_.SetTimer(timer::kSend, 10);
+    if (!state_.queue.Empty()) SendStep();
 }
 
 // A multi-step operation ends on a reply that failed its check as on a time-out: going on would

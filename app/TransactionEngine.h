@@ -34,7 +34,7 @@ class TransactionEngine {
     void StopLink();
     void StartWithSelectedModule();
 
-    void SendStep();  // timer 3, and directly after a download packet's answer
+    void SendStep();  // timer 3, and directly after an answer when a request waits
     // Starts timer 3 again if it rests because nothing was waiting to be sent (see SendStep).
     void WakeSendTimer();
     void OnReplyTimeout();  // timer 4
@@ -58,6 +58,7 @@ class TransactionEngine {
     bool HandleMarker(int tag);
     void ShowBeforeSending(int tag);
     void Send(const devlink::CRealData& head);
+    void SendNext();
     void Dispatch();
     void DispatchRegisters();
     void IdentifyAnswer();

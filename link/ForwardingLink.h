@@ -19,6 +19,7 @@ class ForwardingLink : public SerialLink {
     bool QueueWrite(std::span<const std::uint8_t> bytes) override {
         return inner_.QueueWrite(bytes);
     }
+    void ExpectReply(std::size_t length) override { inner_.ExpectReply(length); }
     void RequestStop() override { inner_.RequestStop(); }
     OpenFailure LastOpenFailure() const override { return inner_.LastOpenFailure(); }
 

@@ -4,6 +4,7 @@
 // Dialog::SendMessage (wParam: a PortBlock the receiver takes ownership of; lParam: byte count).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -72,6 +73,11 @@ class SerialLink {
     // Hands `bytes` over for writing and returns at once. Input not yet read is discarded
     // before the write. Blocks longer than the write buffer are refused (false).
     virtual bool QueueWrite(std::span<const std::uint8_t> bytes) = 0;
+    // The answer to the next QueueWrite is `length` bytes long, CRC included (0: not known).
+    // A port that can may then hand the answer over once those bytes are there and their CRC
+    // checks, and drop what follows it until the next write. The line going idle still ends
+    // every other block.
+    virtual void ExpectReply(std::size_t /*length*/) {}
     // Asks the reader to close the port and end; returns at once.
     virtual void RequestStop() = 0;
     // After a failed OpenPort: why, when the port can tell.

@@ -8,6 +8,7 @@
 // RequestStop and RequestWrite may be called from any thread; the rest belongs to the reader.
 // The caller serialises I/O against opening with its own lock.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,20 @@ struct SerialCount {
     std::size_t count = 0;
     bool stopped = false;  // a stop request cut the read short
     std::optional<SerialFailure> failure;
+    bool complete = false;  // the read ended on a whole reply (BlockEnd), not on an idle line
+};
+
+// Where a block may end before the line goes idle: once exactly `length` bytes are there,
+// `accepts` takes them for a whole reply and no further byte is waiting. More bytes, fewer
+// bytes or bytes it refuses leave the end to the idle gap. No length (0): the idle gap alone.
+struct BlockEnd {
+    std::size_t length = 0;
+    bool (*accepts)(std::span<const std::uint8_t>) = nullptr;
+
+    // True when `read`, everything read so far, is the whole reply.
+    bool Ends(std::span<const std::uint8_t> read) const {
+        return length > 0 && read.size() == length && accepts != nullptr && accepts(read);
+    }
 };
 
 class SerialDevice {
@@ -98,16 +113,55 @@ class SerialDevice {
     SerialWait Wait();
     // Bytes received and not read yet.
     SerialCount QueuedBytes();
-    // Reads into `block` until it is full or the line stays idle for the read timing's gap.
-    // A stop request ends the read early.
-    SerialCount Read(std::span<std::uint8_t> block);
+    // Reads into `block` until it is full, `end` says a whole reply is there, or the line
+    // stays idle for the read timing's gap. A stop request ends the read early.
+    SerialCount Read(std::span<std::uint8_t> block, const BlockEnd& end = {});
+    // Waits until the line has been silent for the inter-frame silence since the last byte
+    // read, or a stop request comes: a request written sooner would run into the answer before
+    // it on the module's side of the line.
+    void WaitForSilence();
     // Writes all of `bytes`; a stop request ends it early without a failure.
     std::optional<SerialFailure> Write(std::span<const std::uint8_t> bytes);
 
   private:
+    // True when no byte waits to be read.
+    bool NothingWaiting();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Start bit, data bits, parity bit, stop bits.
+inline int BitsPerCharacter(const SerialLineSettings& line) {
+    return 1 + line.dataBits + ((line.parity == 'N' || line.parity == 'n') ? 0 : 1) + line.stopBits;
+}
+
+// How long a read waits for the next byte while `missing` bytes of a reply of known length are
+// still to come: the idle gap `gapMs`, or the time those bytes take on `line` when that is
+// longer, so that an answer a USB adapter hands over in chunks is not cut at a pause between
+// two of them. A reply that stays short (an exception answer, a module that answers otherwise)
+// still ends, only later.
+inline int WaitForRestMs(const SerialLineSettings& line, std::size_t missing, int gapMs) {
+    if (missing == 0 || line.baud <= 0) return gapMs;
+    const auto restMs =
+        (static_cast<long long>(missing) * BitsPerCharacter(line) * 1000 + line.baud - 1) /
+        line.baud;
+    return restMs > gapMs ? static_cast<int>(restMs) : gapMs;
+}
+
+// The silence that separates two frames on `line`: 3.5 character times, at least 1 ms.
+inline std::chrono::microseconds InterFrameSilence(const SerialLineSettings& line) {
+    constexpr std::chrono::microseconds kShortest{1000};
+    if (line.baud <= 0) return kShortest;
+    const std::chrono::microseconds silence{
+        (35LL * BitsPerCharacter(line) * 100000 + line.baud - 1) / line.baud};
+    return silence > kShortest ? silence : kShortest;
+}
+
+inline bool SerialDevice::NothingWaiting() {
+    const SerialCount queued = QueuedBytes();
+    return !queued.failure && queued.count == 0;
+}
 
 // Gives the calling thread the highest priority the system grants it.
 void RaiseCurrentThreadPriority();

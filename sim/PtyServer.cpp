@@ -20,13 +20,10 @@ constexpr int kSliceMs = 100;
 // change of port: a hang-up longer than this is the end.
 constexpr milliseconds kReopenGrace{1000};
 constexpr milliseconds kHangUpCheck{50};
-// A frame ends after 3.5 character times of silence, and never sooner than this.
-constexpr int kMinimumFrameGapMs = 4;
+// A frame ends after 3.5 character times of silence, and never sooner than this: the silence
+// the tool keeps between an answer and its next request at any speed.
+constexpr int kMinimumFrameGapMs = 1;
 constexpr std::size_t kReadChunk = 1024;
-
-int BitsPerCharacter(const platform::SerialLineSettings& line) {
-    return 1 + line.dataBits + (line.parity == 'N' ? 0 : 1) + line.stopBits;
-}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ void PtyServer::Run() {
 int PtyServer::FrameGapMs() const {
     const platform::SerialLineSettings line = terminal_.Line();
     if (line.baud <= 0) return kMinimumFrameGapMs;
-    const double gapMs = 3.5 * BitsPerCharacter(line) * 1000.0 / line.baud;
+    const double gapMs = 3.5 * platform::BitsPerCharacter(line) * 1000.0 / line.baud;
     return std::max(kMinimumFrameGapMs, static_cast<int>(std::ceil(gapMs)));
 }
 
@@ -96,7 +93,7 @@ void PtyServer::WaitForRequestOnLine(std::size_t requestBytes) const {
     const platform::SerialLineSettings line = terminal_.Line();
     if (line.baud <= 0) return;
     const std::chrono::duration<double> onLine(static_cast<double>(requestBytes) *
-                                               BitsPerCharacter(line) / line.baud);
+                                               platform::BitsPerCharacter(line) / line.baud);
     std::this_thread::sleep_until(frameStarted_ +
                                   std::chrono::duration_cast<Clock::duration>(onLine));
 }
@@ -107,7 +104,7 @@ void PtyServer::Send(const std::vector<std::uint8_t>& reply) {
     const platform::SerialLineSettings line = terminal_.Line();
     if (options_.pace && line.baud > 0) {
         const std::chrono::duration<double> onLine(static_cast<double>(reply.size()) *
-                                                   BitsPerCharacter(line) / line.baud);
+                                                   platform::BitsPerCharacter(line) / line.baud);
         std::this_thread::sleep_until(Clock::now() +
                                       std::chrono::duration_cast<Clock::duration>(onLine));
     }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/Crc.h"
 #include "transport/PortSession.h"
 
 namespace transport {
@@ -29,6 +30,10 @@ constexpr EventMessage kEventMessages[] = {
     {devlink::EV_ERR, devlink::WM_PORT_ERROR},       {devlink::EV_RING, devlink::WM_PORT_RING},
     {devlink::EV_RXFLAG, devlink::WM_PORT_FLAGCHAR},
 };
+
+bool CrcChecks(std::span<const std::uint8_t> reply) {
+    return devlink::CrcValid(reply);
+}
 
 }  // namespace
 
@@ -69,7 +74,8 @@ bool PortSession::OnCommEvent() {
     return true;
 }
 
-// Delivers blocks while bytes are waiting and no write is.
+// Delivers blocks while bytes are waiting and no write is. Once an answer has ended by its
+// length, what comes after it answers nothing: it is dropped until the next write.
 bool PortSession::Receive() {
     for (;;) {
         if (device_.WriteRequested()) return true;
@@ -77,9 +83,10 @@ bool PortSession::Receive() {
         {
             std::lock_guard lock(portLock_);
             queued = device_.QueuedBytes();
+            if (!queued.failure && queued.count > 0 && answered_) DiscardInput();
         }
         if (queued.failure) return Report(*queued.failure);
-        if (queued.count == 0) return true;
+        if (queued.count == 0 || answered_) return true;
         if (!ReadAndDeliver()) return false;
     }
 }
@@ -89,8 +96,9 @@ bool PortSession::ReadAndDeliver() {
     platform::SerialCount read;
     {
         std::lock_guard lock(portLock_);
-        read = device_.Read(*block);
+        read = device_.Read(*block, {replyLength_, &CrcChecks});
     }
+    answered_ = read.complete;
     if (read.stopped) return false;
     // A failed read that leaves the device usable still delivers what it got, if only 0 bytes.
     if (read.failure && !Report(*read.failure)) return false;
@@ -105,15 +113,24 @@ bool PortSession::WriteQueued() {
         std::lock_guard lock(bufferLock_);
         pending.assign(writeBuffer_.begin(),
                        writeBuffer_.begin() + static_cast<std::ptrdiff_t>(writeLength_));
+        replyLength_ = writeReplyLength_;
     }
+    answered_ = false;
+    device_.WaitForSilence();
     std::optional<platform::SerialFailure> failure;
     {
         std::lock_guard lock(portLock_);
-        device_.Purge();
+        DiscardInput();
         failure = device_.Write(pending);
     }
     if (failure && !Report(*failure)) return false;
     return Notify(devlink::WM_PORT_SENT);
+}
+
+void PortSession::DiscardInput() {
+    const platform::SerialCount queued = device_.QueuedBytes();
+    device_.Purge();
+    if (!queued.failure) discarded_ += queued.count;
 }
 
 }  // namespace transport

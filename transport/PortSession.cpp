@@ -54,13 +54,14 @@ void PortSession::PrepareReader() {
     readerRunning_ = true;
 }
 
-bool PortSession::QueueWrite(std::span<const std::uint8_t> bytes) {
+bool PortSession::QueueWrite(std::span<const std::uint8_t> bytes, std::size_t replyLength) {
     if (Ended()) return false;
     {
         std::lock_guard lock(bufferLock_);
         if (bytes.size() > writeBuffer_.size()) return false;
         std::copy(bytes.begin(), bytes.end(), writeBuffer_.begin());
         writeLength_ = bytes.size();
+        writeReplyLength_ = replyLength;
     }
     device_.RequestWrite();
     return true;

@@ -39,8 +39,11 @@ class PortSession {
     // Purges what arrived before the reader existed and marks the reader as running.
     void PrepareReader();
     // Copies `bytes` into the write buffer and wakes the reader; false when they do not fit or
-    // the session has ended.
-    bool QueueWrite(std::span<const std::uint8_t> bytes);
+    // the session has ended. `replyLength`: the answer's length with its CRC, 0 when unknown.
+    bool QueueWrite(std::span<const std::uint8_t> bytes, std::size_t replyLength);
+    // Bytes dropped unread: input waiting when a request was written, and what came after an
+    // answer that ended by its length.
+    std::size_t DiscardedBytes() const { return discarded_; }
     // Ends the session: the reader is asked to stop and no message reaches the owner from now
     // on. True when the reader is inside a delivery, waiting for the user-interface thread; it
     // does no more I/O then, and joining it from that thread would never return.
@@ -60,6 +63,8 @@ class PortSession {
     bool Receive();
     bool ReadAndDeliver();
     bool WriteQueued();
+    // Drops the input waiting now and counts it. The caller holds the port lock.
+    void DiscardInput();
 
     bool DeliverBlock(std::unique_ptr<devlink::PortBlock> block, std::size_t count);
     bool Notify(unsigned message);
@@ -81,6 +86,13 @@ class PortSession {
     std::mutex bufferLock_;  // the write buffer, filled by QueueWrite while the reader runs
     std::vector<std::uint8_t> writeBuffer_;
     std::size_t writeLength_ = 0;
+    std::size_t writeReplyLength_ = 0;  // with the write buffer
+
+    // The reader's own: the answer awaited since the last write, and whether it has been
+    // handed over (what follows belongs to nothing until the next write).
+    std::size_t replyLength_ = 0;
+    bool answered_ = false;
+    std::atomic<std::size_t> discarded_{0};
 
     std::atomic<bool> readerRunning_{false};
     mutable std::mutex gate_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "transport/PortSession.h"
 
@@ -47,7 +48,12 @@ bool CSerialPort::StartReader() {
 }
 
 bool CSerialPort::QueueWrite(std::span<const std::uint8_t> bytes) {
-    return session_ && session_->QueueWrite(bytes);
+    const std::size_t replyLength = std::exchange(expectedReply_, 0);
+    return session_ && session_->QueueWrite(bytes, replyLength);
+}
+
+std::size_t CSerialPort::DiscardedBytes() const {
+    return session_ ? session_->DiscardedBytes() : 0;
 }
 
 void CSerialPort::RequestStop() {

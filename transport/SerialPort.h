@@ -42,6 +42,11 @@ class CSerialPort final : public devlink::SerialLink {
     // Copies `bytes` for the reader to write and returns at once. False when they are longer
     // than the write buffer (nothing is written) or the port is not open.
     bool QueueWrite(std::span<const std::uint8_t> bytes) override;
+    // The next QueueWrite's answer is `length` bytes with its CRC: the reader hands it over
+    // once they are there and the CRC checks, without waiting for the line to go idle.
+    void ExpectReply(std::size_t length) override { expectedReply_ = length; }
+    // Bytes received and dropped unread since the opening (see PortSession).
+    std::size_t DiscardedBytes() const;
     // Asks the reader to close the device and end; returns at once. The next OpenPort or the
     // destructor waits for it. A port without a reader is closed here.
     void RequestStop() override;
@@ -65,6 +70,7 @@ class CSerialPort final : public devlink::SerialLink {
     std::thread reader_;
     std::string lastOpenError_;
     bool lastOpenDenied_ = false;
+    std::size_t expectedReply_ = 0;  // for the next QueueWrite only
 };
 
 }  // namespace transport

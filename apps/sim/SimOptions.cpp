@@ -103,6 +103,17 @@ bool SetReplyDelay(std::string_view value, SimOptions& options) {
     return delay.has_value();
 }
 
+// The speeds the tool offers.
+bool SetBaud(std::string_view value, SimOptions& options) {
+    constexpr unsigned kBauds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    const auto baud = Decimal(value, 1200, 115200);
+    if (!baud || std::find(std::begin(kBauds), std::end(kBauds), *baud) == std::end(kBauds)) {
+        return false;
+    }
+    options.baud = static_cast<int>(*baud);
+    return true;
+}
+
 bool SetPace(std::string_view, SimOptions& options) {
     options.pace = true;
     return true;
@@ -143,6 +154,7 @@ constexpr KnownOption kOptions[] = {
     {"--device-version", true, SetDeviceVersion, "1 to 4 hex digits, e.g. 5006"},
     {"--hardware-version", true, SetHardwareVersion, "1 to 16 printable ASCII characters"},
     {"--reply-delay", true, SetReplyDelay, "milliseconds from 0 to 60000"},
+    {"--baud", true, SetBaud, "1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200"},
     {"--pace", false, SetPace, ""},
     {"--meter", true, SetMeterAddress, "an IPv4 address, e.g. 127.0.0.5"},
     {"--no-meter", false, SetNoMeter, ""},
@@ -219,6 +231,8 @@ std::string SimHelpText() {
            "5006)\n"
            "  --hardware-version TEXT  hardware-version text, at most 16 characters\n"
            "  --reply-delay MS         time from request to answer (default 5)\n"
+           "  --baud N                 the module's line speed outside a download (default\n"
+           "                           9600)\n"
            "  --pace                   requests and answers take their time on the line\n"
            "                           at the baud rate the tool set\n"
            "  --meter ADDRESS          the instrument's address (default: the first free\n"
@@ -242,6 +256,9 @@ void ApplyOptions(const SimOptions& options, sim::Module& module) {
     if (options.deviceVersion) module.SetDeviceVersion(*options.deviceVersion);
     if (options.hardwareVersion) module.SetHardwareVersion(*options.hardwareVersion);
     if (options.replyDelayMs) module.faults().replyDelayMs = *options.replyDelayMs;
+    devlink::LineSettings line = module.line();
+    line.baud = options.baud;
+    module.SetLine(line);
 }
 
 }  // namespace simapp

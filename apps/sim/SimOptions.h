@@ -20,6 +20,7 @@ struct SimOptions {
     std::optional<std::uint16_t> deviceVersion;  // the four hex digits the tool shows after "V"
     std::optional<std::string> hardwareVersion;
     std::optional<unsigned> replyDelayMs;
+    int baud = 9600;    // the module's line speed outside a download
     bool pace = false;  // answers go out at the baud rate the tool set
     bool meter = true;  // serve the measuring instrument beside the module
     // Its address (host byte order); without one, the first free 127.0.0.N from N = 2 on.

@@ -1,5 +1,7 @@
 #include "bench/download/DownloadReport.h"
 
+#include "bench/support/Percentile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -7,18 +9,6 @@
 
 namespace bench {
 namespace {
-
-// The value at `fraction` of the sorted values (nearest rank); 0 for none.
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(values.size()));
-    return values[std::min(rank, values.size() - 1)];
-}
-
-double Median(std::vector<double> values) {
-    return Percentile(std::move(values), 0.5);
-}
 
 std::vector<double> TurnValues(const RunFigures& figures,
                                const std::function<double(const PacketTurn&)>& part) {

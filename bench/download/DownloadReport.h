@@ -11,7 +11,7 @@ namespace bench {
 
 // The packet phase against the wire-time limit is worth a target only when the simulator
 // paces the bytes.
-constexpr double kTargetRatio = 1.10;
+constexpr double kTargetRatio = 1.01;
 
 void PrintRun(std::ostream& out, std::string_view mode, int run, const RunFigures& figures);
 

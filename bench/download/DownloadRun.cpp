@@ -9,7 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
-#include "bench/download/RealTimeHost.h"
+#include "bench/support/RealTimeHost.h"
 #include "link/ForwardingLink.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/SerialDevice.h"
@@ -31,7 +31,8 @@ constexpr std::uint8_t kPacketFunction = 0x86;
 constexpr std::size_t kAnswerBytes = 6;  // the simulator's answer to a packet
 constexpr double kBitsPerByte = 10.0;
 constexpr double kPacketBaud = 115200.0;
-constexpr double kFastIdleGapMs = 5.0;
+constexpr double kSilenceMs =
+    1.0;  // between an answer and the next packet: 3.5 characters, 1 ms at least
 
 struct WriteMark {
     Clock::time_point at;
@@ -150,7 +151,7 @@ std::optional<RunFigures> Figures(const std::vector<WriteMark>& writes,
         const auto answer = FirstTakenAfter(replies, packet.at);
         if (answer == replies.end()) break;
         const auto bytes = static_cast<double>(packet.bytes + answer->bytes);
-        figures.wireLimitMs += bytes * kBitsPerByte * 1000.0 / kPacketBaud + kFastIdleGapMs;
+        figures.wireLimitMs += bytes * kBitsPerByte * 1000.0 / kPacketBaud + kSilenceMs;
         if (first == nullptr) {
             first = &packet;
         } else if (answer != replies.begin()) {

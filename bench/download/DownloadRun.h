@@ -30,7 +30,7 @@ struct RunFigures {
     // From the first packet handed to the driver to the window taking the last packet's answer.
     double packetPhaseMs = 0;
     // The packet phase's bytes on the wire at 115200 baud and 10 bits per byte, plus the
-    // 5 ms idle gap that ends each answer in the fast read mode.
+    // line's silence of 1 ms between each answer and the next packet.
     double wireLimitMs = 0;
     // From the start of the download to its end at 9600 baud.
     double wholeMs = 0;

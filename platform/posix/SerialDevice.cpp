@@ -85,6 +85,8 @@ struct SerialDevice::Impl {
     posix::WakeSignal stop;
     posix::WakeSignal write;
     SerialReadTiming timing = SerialReadTiming::Normal;
+    SerialLineSettings line;
+    std::chrono::steady_clock::time_point lastReceived;
     std::uint32_t events = 0;
     std::string openError;
     bool openDenied = false;
@@ -162,6 +164,7 @@ std::optional<SerialFailure> SerialDevice::Configure(SerialReadTiming timing,
                                                      const SerialLineSettings& line) {
     impl_->timing = timing;
     impl_->events = eventMask;
+    impl_->line = line;
     termios settings{};
     if (tcgetattr(impl_->descriptor, &settings) != 0) return Failure("tcgetattr()", errno, false);
     // Request to send on. Devices without modem lines refuse it, which is no reason to fail.
@@ -231,13 +234,16 @@ SerialCount SerialDevice::QueuedBytes() {
     return {static_cast<std::size_t>(queued), false, std::nullopt};
 }
 
-SerialCount SerialDevice::Read(std::span<std::uint8_t> block) {
+SerialCount SerialDevice::Read(std::span<std::uint8_t> block, const BlockEnd& end) {
     SerialCount result;
     while (result.count < block.size()) {
         const std::span<std::uint8_t> rest = block.subspan(result.count);
         const ssize_t got = read(impl_->descriptor, rest.data(), rest.size());
         if (got > 0) {
+            impl_->lastReceived = std::chrono::steady_clock::now();
             result.count += static_cast<std::size_t>(got);
+            result.complete = end.Ends(block.first(result.count)) && NothingWaiting();
+            if (result.complete) return result;
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -251,12 +257,25 @@ SerialCount SerialDevice::Read(std::span<std::uint8_t> block) {
             if (result.count == 0) result.failure = Failure("read()", EIO, true);
             return result;
         }
-        const Ready ready =
-            WaitFor(impl_->stop.Descriptor(), impl_->descriptor, POLLIN, impl_->IdleGapMs());
+        const std::size_t missing = end.length > result.count ? end.length - result.count : 0;
+        const Ready ready = WaitFor(impl_->stop.Descriptor(), impl_->descriptor, POLLIN,
+                                    WaitForRestMs(impl_->line, missing, impl_->IdleGapMs()));
         if (ready == Ready::Stop) result.stopped = true;
         if (ready != Ready::Device) return result;
     }
     return result;
+}
+
+void SerialDevice::WaitForSilence() {
+    const auto end = impl_->lastReceived + InterFrameSilence(impl_->line);
+    for (auto now = std::chrono::steady_clock::now(); now < end;
+         now = std::chrono::steady_clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - now);
+        const timespec timeout{static_cast<time_t>(left.count() / 1000000000),
+                               static_cast<long>(left.count() % 1000000000)};
+        pollfd stop{impl_->stop.Descriptor(), POLLIN, 0};
+        if (ppoll(&stop, 1, &timeout, nullptr) > 0) return;
+    }
 }
 
 std::optional<SerialFailure> SerialDevice::Write(std::span<const std::uint8_t> bytes) {

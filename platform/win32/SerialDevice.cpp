@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/win32/SystemText.h"
@@ -57,6 +58,8 @@ struct SerialDevice::Impl {
     OVERLAPPED overlapped{};
     std::array<HANDLE, 3> waitSet{};
     COMMTIMEOUTS timeouts{};
+    SerialLineSettings line;
+    std::chrono::steady_clock::time_point lastReceived;
     DCB control{};
     DWORD commEvent = 0;  // written by the system when a pending comm-event wait completes
     std::string openError;
@@ -74,6 +77,8 @@ struct SerialDevice::Impl {
         overlapped.Offset = 0;
         overlapped.OffsetHigh = 0;
     }
+    SerialCount ReadOnce(std::span<std::uint8_t> block);
+    SerialCount ReadAwaited(std::span<std::uint8_t> reply);
 };
 
 SerialDevice::SerialDevice() : impl_(std::make_unique<Impl>()) {}
@@ -123,6 +128,7 @@ std::optional<SerialFailure> SerialDevice::Configure(SerialReadTiming timing,
     std::snprintf(text.data(), text.size(), "baud=%d parity=%c data=%d stop=%d", line.baud,
                   line.parity, line.dataBits, line.stopBits);
     impl_->timeouts = TimeoutsFor(timing);
+    impl_->line = line;
     if (!SetCommTimeouts(impl_->port, &impl_->timeouts)) return LastFailure("SetCommTimeouts()");
     if (!SetCommMask(impl_->port, eventMask)) return LastFailure("SetCommMask()");
     if (!GetCommState(impl_->port, &impl_->control)) return LastFailure("GetCommState()");
@@ -201,18 +207,64 @@ SerialCount SerialDevice::QueuedBytes() {
     return {status.cbInQue, false, std::nullopt};
 }
 
-SerialCount SerialDevice::Read(std::span<std::uint8_t> block) {
-    impl_->ResetOffsets();
+// One overlapped read into `block`, ended by the read timeouts: the block full, or the line
+// idle for the interval after a byte.
+SerialCount SerialDevice::Impl::ReadOnce(std::span<std::uint8_t> block) {
+    ResetOffsets();
     DWORD read = 0;
     const DWORD wanted = static_cast<DWORD>(block.size());
-    if (ReadFile(impl_->port, block.data(), wanted, &read, &impl_->overlapped)) {
-        return {read, false, std::nullopt};
+    if (!ReadFile(port, block.data(), wanted, &read, &overlapped)) {
+        if (GetLastError() != ERROR_IO_PENDING) return {0, false, LastFailure("ReadFile()")};
+        if (!GetOverlappedResult(port, &overlapped, &read, TRUE)) {
+            return {0, false, LastFailure("GetOverlappedResults() in ReadFile()")};
+        }
     }
-    if (GetLastError() != ERROR_IO_PENDING) return {0, false, LastFailure("ReadFile()")};
-    if (!GetOverlappedResult(impl_->port, &impl_->overlapped, &read, TRUE)) {
-        return {0, false, LastFailure("GetOverlappedResults() in ReadFile()")};
-    }
+    if (read > 0) lastReceived = std::chrono::steady_clock::now();
     return {read, false, std::nullopt};
+}
+
+// Reads the `reply.size()` bytes of an answer of known length. The pause allowed between two
+// bytes grows to the time the whole answer takes on the line when that is longer than the
+// idle gap, for the read alone.
+SerialCount SerialDevice::Impl::ReadAwaited(std::span<std::uint8_t> reply) {
+    COMMTIMEOUTS awaited = timeouts;
+    awaited.ReadIntervalTimeout = static_cast<DWORD>(
+        WaitForRestMs(line, reply.size(), static_cast<int>(timeouts.ReadIntervalTimeout)));
+    if (awaited.ReadIntervalTimeout == timeouts.ReadIntervalTimeout ||
+        !SetCommTimeouts(port, &awaited)) {
+        return ReadOnce(reply);
+    }
+    const SerialCount result = ReadOnce(reply);
+    SetCommTimeouts(port, &timeouts);
+    return result;
+}
+
+// With a reply length, the first read asks for that many bytes, so that it returns as soon as
+// they are there; the rest of the block follows only when more bytes come or the reply is
+// refused, and the idle gap ends it then.
+SerialCount SerialDevice::Read(std::span<std::uint8_t> block, const BlockEnd& end) {
+    if (end.length == 0 || end.length >= block.size()) return impl_->ReadOnce(block);
+    SerialCount result = impl_->ReadAwaited(block.first(end.length));
+    if (result.failure || result.count < end.length) return result;
+    if (end.Ends(block.first(result.count))) {
+        result.complete = NothingWaiting();
+        if (result.complete) return result;
+    } else if (NothingWaiting()) {
+        Sleep(impl_->timeouts.ReadIntervalTimeout);
+        if (NothingWaiting()) return result;
+    }
+    SerialCount rest = impl_->ReadOnce(block.subspan(end.length));
+    rest.count += result.count;
+    return rest;
+}
+
+// The system's waits count whole milliseconds (and may end on the next tick of its clock).
+void SerialDevice::WaitForSilence() {
+    const auto left =
+        impl_->lastReceived + InterFrameSilence(impl_->line) - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    WaitForSingleObject(impl_->stop, static_cast<DWORD>(ms));
 }
 
 std::optional<SerialFailure> SerialDevice::Write(std::span<const std::uint8_t> bytes) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
@@ -33,8 +34,10 @@ class RecordingPort final : public devlink::SerialLink {
     bool StartReader() override { return true; }
     bool QueueWrite(std::span<const std::uint8_t> bytes) override {
         written.emplace_back(bytes.begin(), bytes.end());
+        expected.push_back(std::exchange(nextReplyLength, 0));
         return true;
     }
+    void ExpectReply(std::size_t length) override { nextReplyLength = length; }
     void RequestStop() override {}
 
     devlink::ReadMode readMode = devlink::ReadMode::Normal;
@@ -44,6 +47,8 @@ class RecordingPort final : public devlink::SerialLink {
     devlink::OpenFailure failure;
     int openedPort = 0;
     std::vector<Bytes> written;
+    std::vector<std::size_t> expected;  // the answer length given with each write
+    std::size_t nextReplyLength = 0;
 };
 
 Bytes WithCrc(Bytes frame) {
@@ -163,10 +168,10 @@ TEST_F(ReplyHandlingTest, TheBootLoaderVersionReadFollowsEveryIdentifyAnswer) {
     Deliver(WithCrc({0x07, 0x11, 0x0F, 1, 0xFF, 0x50, 0x06, 0x21, 0x01, 'O', 'T', 'H', 'E', 'R',
                      '6', '1', '0', 0x00}));
     EXPECT_TRUE(window->linkState().modules.empty());
-    const auto& queued = window->linkState().queue.Entries();
-    EXPECT_TRUE(std::any_of(queued.begin(), queued.end(), [&](const devlink::CRealData& entry) {
-        return entry.data == bootVersionRead && entry.tag == tag::kParameterRead;
-    }));
+    // Queued by the answer's handling, it goes out as the handling ends.
+    ASSERT_FALSE(port.written.empty());
+    EXPECT_EQ(port.written.back(), bootVersionRead);
+    EXPECT_EQ(window->linkState().lastSentTag, tag::kParameterRead);
 }
 
 // Under load the identify poll can go out a second time before the first answer comes; both
@@ -352,6 +357,34 @@ TEST_F(ReplyHandlingTest, ATimeOutDuringAnUpgradeResetsTheLineAndTheQueue) {
     EXPECT_EQ(window->linkState().errorCount, 0U);  // not counted as a module time-out
     EXPECT_TRUE(window->linkState().queue.Empty() ||
                 window->linkState().queue.Head().tag != tag::kProgramPacket);
+}
+
+}  // namespace
+
+namespace {
+
+// A request waiting when an answer has been handled goes out with it, not on the send timer's
+// next tick (the driver keeps the line's silence before it), and the port learns with every
+// request how long its answer is.
+TEST_F(ReplyHandlingTest, AWaitingRequestGoesOutAsSoonAsTheAnswerIsHandled) {
+    const Bytes clockRead = WithCrc({0x01, 0x7B});
+    const Bytes ioPoll = WithCrc({0x01, 0x03, 0x27, 0x14, 0x00, 0x0C});
+    ASSERT_EQ(SendRequest(clockRead, tag::kClockRead), clockRead);
+    window->engine().Queue(ioPoll, tag::kIoPoll);
+    const std::size_t writes = port.written.size();
+
+    Deliver(WithCrc({0x01, 0x7B, 0x07, 0xEA, 12, 15, 20, 30, 40, 2}));
+    ASSERT_EQ(port.written.size(), writes + 1);
+    EXPECT_EQ(port.written.back(), ioPoll);
+    EXPECT_EQ(std::vector<std::size_t>(port.expected.end() - 2, port.expected.end()),
+              (std::vector<std::size_t>{12, 29}));
+
+    // Nothing waits after the I/O answer: nothing goes, and the send timer comes to rest.
+    Deliver(WithCrc({0x01, 0x03, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                     0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    host.Advance(20);
+    EXPECT_EQ(port.written.size(), writes + 1);
+    EXPECT_FALSE(host.IsTimerRunning(*window, app::timer::kSend));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "link/Crc.h"
 #include "link/Reply.h"
+#include "link/ReplyLength.h"
 #include "link/Tags.h"
 
 namespace {
@@ -73,6 +74,60 @@ TEST(ReplyTimeout, LongerForSlaveWritesRestoreAndRamTestInThatOrder) {
     EXPECT_EQ(devlink::ReplyTimeoutMs(tag::kRestoreDefaults, tag::kRamTest), 15000U);
     EXPECT_EQ(devlink::ReplyTimeoutMs(tag::kIoPoll, tag::kRamTest), 10000U);
     EXPECT_EQ(devlink::ReplyTimeoutMs(tag::kIoPoll, 0), 2000U);
+}
+
+}  // namespace
+
+namespace {
+
+Bytes Framed(Bytes frame) {
+    frame.resize(frame.size() + 2);
+    devlink::ComputeCrc(frame, static_cast<std::uint16_t>(frame.size() - 2));
+    return frame;
+}
+
+// Answer lengths with their CRC, counted from the answers' layouts: the envelope of address,
+// function and CRC (4 bytes) around the payload.
+TEST(ExpectedReplyLength, KnownAnswersByFunctionAndRequestUnknownOnesZero) {
+    const struct {
+        const char* name;
+        Bytes request;
+        std::size_t length;
+    } cases[] = {
+        {"I/O image, 12 registers", Framed({0x01, 0x03, 0x27, 0x14, 0x00, 0x0C}), 29},
+        {"device version, 1 register", Framed({0x01, 0x03, 0x04, 0x8C, 0x00, 0x01}), 7},
+        {"register read of 0 registers", Framed({0x01, 0x03, 0x04, 0x8C, 0x00, 0x00}), 0},
+        {"register read of 126 registers", Framed({0x01, 0x03, 0x00, 0x00, 0x00, 0x7E}), 0},
+        {"output write", Framed({0x01, 0x10, 0x27, 0x14, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0, 0}),
+         8},
+        {"AQ point, echoed", Framed({0x01, 0x02, 0x00, 0x01, 0x00, 0x01}), 8},
+        {"AQ calibration value, echoed", Framed({0x01, 0x02, 0x00, 0x00, 0x00, 0x10, 0x12, 0x34}),
+         10},
+        {"clock read", Framed({0x01, 0x7B}), 12},
+        {"parameter block read", Framed({0x01, 0x7F}), 57},
+        {"parameter block write", Framed(Bytes(50, 0x00)), 0},  // function 0x00: unknown
+        {"slave read", Framed({0x01, 0x7D, 0x00, 0x03, 0x01}), 23},
+        {"slave write", Framed({0x01, 0x7D, 0x01, 0x03, 0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 0},
+        {"ZigBee configuration read", Framed({0x01, 0x98}), 38},
+        {"packet count", Framed({0x00, 0x85, 0x10, 0x00}), 6},
+        {"boot-loader version", Framed({0x00, 0x87}), 5},
+        {"SM retention read", Framed({0x01, 0xA4}), 516},
+        {"identify: two answer forms", Framed({0x00, 0x11}), 0},
+        {"hardware-version frame", {0x55, 0x55, 0x15, 0x7E, 0x8F, 0xAA, 0xAA}, 0},
+        {"save system parameters", Framed({0x01, 0x95}), 0},
+        {"too short to be a request", {0x01, 0x03, 0x00}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(devlink::ExpectedReplyLength(c.request), c.length) << c.name;
+    }
+    Bytes write(50, 0x00);
+    write[0] = 0x01;
+    write[1] = 0x7E;
+    EXPECT_EQ(devlink::ExpectedReplyLength(Framed(write)), 4U) << "parameter block write";
+    Bytes packet(514, 0x5A);
+    packet[0] = 0x00;
+    packet[1] = 0x86;
+    EXPECT_EQ(devlink::ExpectedReplyLength(Framed(packet)), 6U) << "program packet";
 }
 
 }  // namespace

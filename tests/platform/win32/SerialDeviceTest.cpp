@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -126,6 +127,48 @@ TEST_F(JoinedPortsTest, PurgeDiscardsInputThatCameBeforeAWrite) {
     EXPECT_FALSE(device_.Write(request));
     ASSERT_TRUE(Arrived(peer_, request.size()));
     EXPECT_EQ(ReadBlock(peer_), request);
+}
+
+// An answer of known length ends as soon as its bytes are there and accepted, also when they
+// come in two pieces; one that is refused, or followed by more bytes, ends when the line goes
+// idle, with everything that came.
+TEST_F(JoinedPortsTest, AReplyOfKnownLengthEndsOnceItIsThereAndAccepted) {
+    const BlockEnd end{7, [](std::span<const std::uint8_t> reply) { return reply.back() == 0x5A; }};
+    const struct {
+        const char* name;
+        std::vector<Bytes> pieces;
+        Bytes block;
+        bool complete;
+    } cases[] = {
+        {"two pieces 2 ms apart",
+         {ToBytes("ans"), Bytes{'w', 'e', 'r', 0x5A}},
+         Bytes{'a', 'n', 's', 'w', 'e', 'r', 0x5A},
+         true},
+        {"refused", {ToBytes("answerX")}, ToBytes("answerX"), false},
+        {"more bytes than awaited",
+         {Bytes{'a', 'n', 's', 'w', 'e', 'r', 0x5A, '!'}},
+         Bytes{'a', 'n', 's', 'w', 'e', 'r', 0x5A, '!'},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread far([&] {
+            for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                EXPECT_FALSE(peer_.Write(c.pieces[i]));
+            }
+        });
+        const auto limit = std::chrono::steady_clock::now() + kArrivalLimit;
+        while (device_.QueuedBytes().count == 0 && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Bytes block(640);
+        const SerialCount read = device_.Read(block, end);
+        far.join();
+        block.resize(read.count);
+        EXPECT_EQ(block, c.block);
+        EXPECT_EQ(read.complete, c.complete);
+    }
 }
 
 // Speeds, stop bits and both read timings. Parity is left out: Wine refuses a second parity

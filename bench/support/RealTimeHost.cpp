@@ -1,4 +1,4 @@
-#include "bench/download/RealTimeHost.h"
+#include "bench/support/RealTimeHost.h"
 
 #include <thread>
 
