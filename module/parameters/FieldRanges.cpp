@@ -61,6 +61,26 @@ const FormField kFormFields[] = {
      FieldRange::Byte},
 };
 
+// The framework's own range message, after the field's label.
+std::string RefusalText(const char* label, FieldRange range) {
+    const std::string field = "\"" + std::string(label) + "\"：";
+    switch (range) {
+        case FieldRange::Byte:
+            return field + "请输入一个介于 0 和 255 之间的整数。";
+        case FieldRange::Word:
+            return field + "请输入一个介于 0 和 65535 之间的整数。";
+        case FieldRange::SerialNumber:
+            return field + "请输入一个介于 -2147483648 和 4294967295 之间的整数。";
+        case FieldRange::Date:
+            return field + "请输入年.月.日，年介于 0 和 65535 之间，月、日介于 0 和 255 之间。";
+        case FieldRange::Time:
+            return field + "请输入时:分:秒，每项介于 0 和 255 之间。";
+        case FieldRange::Any:
+            break;
+    }
+    return field;
+}
+
 }  // namespace
 
 bool Fits(FieldRange range, std::string_view text) {
@@ -103,9 +123,7 @@ std::optional<std::string> FirstFieldRefusal(const app::MainFields& fields) {
     for (const FormField& f : kFormFields) {
         const std::string& text =
             f.field != nullptr ? fields.*f.field : fields.*f.port.*f.portField;
-        if (!Fits(f.range, text)) {
-            return "\"" + std::string(f.label) + "\"超出范围（" + RangeText(f.range) + "），请检查";
-        }
+        if (!Fits(f.range, text)) return RefusalText(f.label, f.range);
     }
     return std::nullopt;
 }

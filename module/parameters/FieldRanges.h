@@ -28,7 +28,8 @@ std::string RangeText(FieldRange range);
 
 // The first field of the form outside its range, checked before a parameter write in the
 // order soft address, serial number, production date, production time, the two ports'
-// interval times: the message naming it and its range. The numbers the write checks with its
+// interval times: the framework's range message after its label ("\"软地址\"：请输入一个介于 0
+// 和 255 之间的整数。"). The numbers the write checks with its
 // own messages (FirstRefusal) are not among them.
 std::optional<std::string> FirstFieldRefusal(const app::MainFields& fields);
 

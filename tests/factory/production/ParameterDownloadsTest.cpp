@@ -221,7 +221,7 @@ TEST_F(ParameterDownloadsTest, TheOrderIsDoneOnlyWhenEveryWriteWasAnswered) {
                              "下载订单参数失败，未完成的步骤：" + c.failedStep),
                   1);
         if (c.name == "soft address out of range") {
-            EXPECT_EQ(boxes.front(), "\"软地址\"超出范围（0～255），请检查");
+            EXPECT_EQ(boxes.front(), "\"软地址\"：请输入一个介于 0 和 255 之间的整数。");
             EXPECT_EQ(ReceivedWithFunction(0x7E).size() + ReceivedWithFunction(0x02).size(),
                       writesBefore);
         }
