@@ -11,6 +11,7 @@ struct EngineHooks {
     std::function<void()> linkOpening;          // the link is about to be opened
     std::function<void()> parameterBlock;       // 0x7F answer
     std::function<void()> writeAllStep;         // 0x02 answer
+    std::function<void()> parameterWritten;     // 0x7E answer
     std::function<void()> ioImage;              // 0x03 answer to the I/O poll
     std::function<void()> deviceVersion;        // 0x03 answer to the device-version read
     std::function<void()> clockAnswer;          // 0x7B answer
@@ -32,8 +33,9 @@ struct EngineHooks {
     std::function<void()> startReadBack;
     std::function<void()> readBackRecord;
     // The parameter write of the parameter panel (the block is written, then read back), for
-    // the calibration dialog's type selection.
-    std::function<void()> writeParameters;
+    // the calibration dialog's type selection and the order download: false when nothing was
+    // queued (no module, or a value refused with its message).
+    std::function<bool()> writeParameters;
     // The write-all sequence of the parameter block ("全部写入"); `transferFields` false starts
     // it from the fields as they are (the final-tuning download has set them).
     std::function<void(bool transferFields)> startWriteAll;

@@ -3,6 +3,7 @@
 // the analogue-output modes, the device version, the stored calibration points of both
 // analogue modes and the I/O image of the last poll.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,10 @@ struct ModuleState {
     std::uint16_t deviceVersion = 0;  // register 0x048C; 0 until read
     AqCalibrationSet currentCalibrationSet;
     AqCalibrationSet voltageCalibrationSet;
+    // Which of the eight stored points a text (order, final tuning, parameter file) supplied
+    // since the module was selected; the order download writes only those. Voltage points
+    // first, then current points, each AQ0 zero, AQ0 full scale, AQ1 zero, AQ1 full scale.
+    std::array<bool, 8> suppliedAqPoints{};
     std::uint8_t savedAqModes = 0;  // mode list indices: AQ0 in the high half, AQ1 in the low
     CModuleIO io;
 };

@@ -53,6 +53,7 @@ void TransactionEngine::Dispatch() {
                 !IsParameterWriteSequence(state_.pendingOperation)) {
                 AnswerBox("设置模块参数成功！");
             }
+            Call(hooks_.parameterWritten);
             break;
         case devlink::fn::kParameterRead:
             Call(hooks_.parameterBlock);

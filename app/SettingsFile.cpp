@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include "kit/DataExchange.h"
 #include "platform/CodePage936.h"
 #include "platform/File.h"
 
@@ -47,11 +48,26 @@ void ReadRestoreGuard(std::string_view value, std::uint16_t& guard) {
     guard = static_cast<std::uint16_t>(result);
 }
 
+// A whole decimal number, or no department at all: an empty or mistyped key must not read as
+// department 0, which is the department of every order that names none.
+void ReadDepartment(std::string_view value, std::optional<int>& department) {
+    int number = 0;
+    if (kit::ParseInt(std::string(value), number)) {
+        department = number;
+    } else {
+        department.reset();
+    }
+}
+
 void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limits, int& key) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
     const std::string_view name = line.substr(0, equals);
     const std::string_view value = line.substr(equals + 1);
+    if (name == "uploaddept") {
+        ReadDepartment(value, settings.uploadDepartment);
+        return;
+    }
     if (name.empty() || value.empty()) return;
     if (name == "key") {
         key = LeadingInteger(value);
@@ -69,8 +85,6 @@ void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limit
         limits.devicesimpledown = LeadingInteger(value);
     } else if (name == "factorydb") {
         settings.factoryDb = platform::GbkToUtf8(value);
-    } else if (name == "uploaddept") {
-        settings.uploadDepartment = LeadingInteger(value);
     } else if (name == "restoreguard") {
         ReadRestoreGuard(value, settings.restoreGuard);
     }

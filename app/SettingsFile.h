@@ -6,7 +6,8 @@
 // `restoreguard`: the two guard bytes of the long restore request as four hexadecimal digits,
 // high byte first (for example "restoreguard=A55A"); `factorydb`, the factory database file
 // (default factory.db beside the program); `uploaddept`, the one department allowed to upload
-// parameter records (decimal; without it nobody may). Without a valid `restoreguard` line the
+// parameter records (a whole decimal number; without it, or when it holds anything else,
+// nobody may). Without a valid `restoreguard` line the
 // agreed value kDefaultRestoreGuard stays. Unknown keys are ignored, so files written for
 // older or newer builds still load.
 

@@ -119,6 +119,8 @@ void TransactionEngine::StartWithSelectedModule() {
     fields_.commCount = std::to_string(state_.commCount);
     fields_.errorCount = std::to_string(state_.errorCount);
     state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
+    // The module selected may be another unit: no text has supplied its calibration points.
+    state_.moduleState.suppliedAqPoints = {};
     if (fields_.setEnd != 0) {
         for (int button :
              {id::kReadParameters, id::kModifyParameters, id::kSlaveConfig, id::kInitialise}) {

@@ -4,11 +4,7 @@
 
 #include "factory/production/ProductionBoxes.h"
 #include "factory/service/OpenFactoryService.h"
-#include "factory/texts/ParameterApply.h"
 #include "factory/texts/ParameterReaders.h"
-#include "kit/Host.h"
-#include "link/Frames.h"
-#include "module/io/AqCalibration.h"
 #include "platform/ExecutableDir.h"
 #include "upgrade/WorkflowSteps.h"
 
@@ -43,36 +39,14 @@ bool ApplyFinalTuning(app::MainContext& context, const std::string& device,
     DiagnosticBox(context, "开始下载参数");
     ParseLineList(context, *fetched.text);
     if (const auto& writeAll = context.engine.hooks().startWriteAll) writeAll(false);
-    // The write-all refuses points out of order with its own box and starts nothing.
-    return context.link.pendingOperation != 0;
-}
-
-void WriteAqPoints(app::MainContext& context) {
-    for (const int channel : {0, 1}) {
-        module::WriteCalibrationPoint(context, channel, devlink::kAqZeroValue);
-        module::WriteCalibrationPoint(context, channel, devlink::kAqFullValue);
-    }
+    // The write-all refuses points out of order with its own box and starts nothing; no later
+    // write may send them either.
+    if (context.link.pendingOperation != 0) return true;
+    context.link.moduleState.suppliedAqPoints = {};
+    return false;
 }
 
 }  // namespace
-
-void DownloadOrderParameters(app::MainContext& context) {
-    upgrade::ShowWorkflowStep(context, "下载订单参数");
-    const std::string& orderText = context.order.orderText;
-    DiagnosticBox(context, "解析订单参数:");
-    if (orderText.empty()) {
-        SwapMisplacedAqPoints(context.link.moduleState);
-    } else {
-        ParseLineList(context, orderText);
-    }
-    DiagnosticBox(context, "开始下载参数");
-    ParseItemList(context, orderText);
-    ShowAqPoints(context);
-    context.window.UpdateData(false);
-    WriteAqPoints(context);
-    if (const auto& write = context.engine.hooks().writeParameters) write();
-    context.window.MessageBox("下载参数完成！", "提示", kit::box::kOk | kit::box::kIconInformation);
-}
 
 void DownloadFinalTuning(app::MainContext& context, std::function<void(bool)> done) {
     const std::string device = context.fields.deviceNumber;

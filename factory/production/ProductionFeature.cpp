@@ -1,5 +1,7 @@
 #include "factory/production/ProductionFeature.h"
 
+#include <span>
+
 #include "app/MainWindowIds.h"
 #include "factory/production/ParameterDownloads.h"
 #include "factory/production/ProductionBoxes.h"
@@ -19,7 +21,8 @@ bool InDownloadStep(int state) {
 
 }  // namespace
 
-ProductionFeature::ProductionFeature(app::MainContext& context) : context_(context) {
+ProductionFeature::ProductionFeature(app::MainContext& context)
+    : context_(context), order_(context) {
     app::EngineHooks& hooks = context_.engine.hooks();
     hooks.startFileDownload = [this](const std::string& path) { OnBootImageStep(path); };
     hooks.downloadOrderedImage = [this] { DownloadOrderedImage(context_); };
@@ -47,7 +50,19 @@ ProductionFeature::ProductionFeature(app::MainContext& context) : context_(conte
     };
     hooks.writeAllDone = [this] { OnWriteAllDone(); };
     hooks.downloadFailed = [this] { OnDownloadFailed(); };
-    hooks.requestFailed = [this] { OnRequestFailed(); };
+    hooks.requestFailed = [this, previous = std::move(hooks.requestFailed)] {
+        if (previous) previous();
+        order_.OnRequestFailed();
+        OnRequestFailed();
+    };
+    hooks.parameterWritten = [this] { order_.OnBlockWritten(); };
+    hooks.writeAllStep = [this, storePoint = std::move(hooks.writeAllStep)] {
+        const app::LinkState& link = context_.link;
+        const auto reply = std::span(link.rxBuffer).first(static_cast<std::size_t>(link.rxLength));
+        // Before the store's pause: the order's last answer is told at once.
+        order_.OnPointWritten(reply);
+        if (storePoint) storePoint();
+    };
 }
 
 std::vector<app::CommandHandler> ProductionFeature::Handlers() {
@@ -72,14 +87,14 @@ const char* ProductionFeature::RunningOperation() const {
 void ProductionFeature::OnWriteAllDone() {
     if (step_ != Pending::Order) return;
     step_ = Pending::Nothing;
-    DownloadOrderParameters(context_);
+    order_.Start();
 }
 
 // The order download starts a new unit: no reading of the one before may reach its record.
 void ProductionFeature::OnDownloadOrder() {
     step_ = Pending::Nothing;
     if (context_.verification != nullptr) context_.verification->Forget();
-    if (CheckImageVersion(context_)) DownloadOrderParameters(context_);
+    if (CheckImageVersion(context_)) order_.Start();
 }
 
 void ProductionFeature::OnBootImageStep(const std::string& path) {

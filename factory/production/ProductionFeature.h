@@ -9,14 +9,16 @@
 
 #include "app/Feature.h"
 #include "app/MainContext.h"
+#include "factory/production/OrderDownload.h"
 
 namespace factory {
 
 class ProductionFeature final : public app::Feature {
   public:
     // Serves the engine's startFileDownload, downloadOrderedImage, restoredInWorkflow,
-    // downloadFailed and requestFailed hooks and follows its parameterBlock and writeAllDone hooks,
-    // so it must be made after the parameter block's feature; `context` must outlive this object.
+    // downloadFailed, parameterWritten and writeAllDone hooks and follows its parameterBlock,
+    // writeAllStep and requestFailed hooks, so it must be made after the parameter block's and
+    // the project file's features; `context` must outlive this object.
     explicit ProductionFeature(app::MainContext& context);
 
     std::vector<app::CommandHandler> Handlers() override;
@@ -30,6 +32,7 @@ class ProductionFeature final : public app::Feature {
     void OnWriteAllDone();
 
     app::MainContext& context_;
+    OrderDownload order_;
     // The final downloads after the restore in the workflow: what waits for its turn.
     enum class Pending { Nothing, FinalTuning, Order };
     Pending step_ = Pending::Nothing;

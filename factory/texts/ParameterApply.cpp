@@ -26,10 +26,22 @@ app::AqMode AqModeOfText(std::string_view value) {
     return app::AqMode::Switched;
 }
 
+// Puts `value` into a text field of the block unless the write could not carry it; a value
+// refused is told with its name and the field's range, and the field keeps what it held.
+void ApplyFieldValue(app::MainContext& context, std::string_view name, const std::string& value,
+                     std::string& field, module::FieldRange range) {
+    if (module::Fits(range, value)) {
+        field = value;
+        return;
+    }
+    context.window.MessageBox(kRefusedValueText + std::string(name) + " " + value + "（" +
+                              module::RangeText(range) + "）");
+}
+
 bool ApplyModuleField(app::MainContext& context, std::string_view name, const std::string& value) {
     for (const ModuleFieldName& entry : ModuleFieldNames()) {
         if (name != entry.name) continue;
-        context.fields.*entry.field = value;
+        ApplyFieldValue(context, name, value, context.fields.*entry.field, entry.range);
         return true;
     }
     return false;
@@ -44,10 +56,10 @@ bool ApplyPortSetting(app::MainContext& context, std::string_view name, const st
                                name == std::to_string(port + 1) + "号" + setting.fileAlias;
             if (!alias && name != PortSettingName(setting, port, naming)) continue;
             if (setting.field != nullptr) {
-                fields.*setting.field = value;
-            } else {
-                SelectByPrefix(context.window, setting.lists[static_cast<std::size_t>(port)],
-                               value);
+                ApplyFieldValue(context, name, value, fields.*setting.field, setting.range);
+            } else if (!SelectByPrefix(context.window,
+                                       setting.lists[static_cast<std::size_t>(port)], value)) {
+                context.window.MessageBox(kNoMatchingItemText + std::string(name) + " " + value);
             }
             return true;
         }
@@ -66,6 +78,7 @@ bool ApplyAqEntry(app::MainContext& context, std::string_view name, const std::s
                 context.window.Select(AqModeList(channel), static_cast<int>(AqModeOfText(value)));
             } else {
                 StoredAqPoint(context.link.moduleState, channel, entry.entry) = value;
+                SuppliedAqPoint(context.link.moduleState, channel, entry.entry) = true;
             }
             return true;
         }
@@ -103,16 +116,18 @@ void ApplyParameter(app::MainContext& context, std::string_view name, const std:
     context.window.MessageBox(kUnknownNameText + std::string(name));
 }
 
-void SelectByPrefix(kit::Dialog& window, int id, std::string_view value) {
-    const int count = window.ItemCount(id);
+bool SelectByPrefix(kit::Dialog& window, int id, std::string_view value) {
+    // Every item begins with nothing: an empty value ("bps" alone) names none of them.
+    const int count = value.empty() ? 0 : window.ItemCount(id);
     for (int step = 1; step <= count; ++step) {
         const int index = step % count;
         if (BeginsWithIgnoringCase(window.Item(id, index), value)) {
             window.Select(id, index);
-            return;
+            return true;
         }
     }
     window.Select(id, -1);
+    return false;
 }
 
 void SwapMisplacedAqPoints(app::ModuleState& state) {
@@ -124,7 +139,11 @@ void SwapMisplacedAqPoints(app::ModuleState& state) {
             std::string& current = StoredAqPoint(state, channel, currentEntry);
             const auto voltageValue = static_cast<float>(module::LeadingDecimal(voltage));
             const auto currentValue = static_cast<float>(module::LeadingDecimal(current));
-            if (currentValue > 1000.0F && voltageValue < 100.0F) voltage.swap(current);
+            if (currentValue > 1000.0F && voltageValue < 100.0F) {
+                voltage.swap(current);
+                std::swap(SuppliedAqPoint(state, channel, voltageEntry),
+                          SuppliedAqPoint(state, channel, currentEntry));
+            }
         }
     }
 }

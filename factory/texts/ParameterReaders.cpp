@@ -49,7 +49,9 @@ std::size_t PreviousCharacter(std::string_view text, std::size_t at) {
     return i;
 }
 
+// A "~" in front opens a group, in a line as in an item ("~" alone carries nothing).
 void ApplyLine(app::MainContext& context, std::string_view line) {
+    if (line.starts_with('~')) line.remove_prefix(1);
     const std::size_t separator = line.find(kSeparator);
     const std::size_t bar = line.find('|');
     if (separator == std::string_view::npos || bar == std::string_view::npos || bar < separator) {

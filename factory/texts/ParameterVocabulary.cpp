@@ -6,38 +6,54 @@ namespace factory {
 namespace {
 
 constexpr std::string_view kIgnoredNames[] = {
-    "设备序号",           "员工编号",           "内部版本号",        "模块硬地址",
-    "实时时钟年",         "实时时钟月",         "实时时钟日",        "实时时钟时",
-    "实时时钟分",         "实时时钟秒",         "0路AQ通道0V验证值", "1路AQ通道0V验证值",
-    "0路AQ通道20V验证值", "1路AQ通道20V验证值",
+    "设备序号",
+    "员工编号",
+    "内部版本号",
+    "模块硬地址",
+    "实时时钟年",
+    "实时时钟月",
+    "实时时钟日",
+    "实时时钟时",
+    "实时时钟分",
+    "实时时钟秒",
+    "0路AQ通道0V验证值",
+    "1路AQ通道0V验证值",
+    "0路AQ通道20V验证值",
+    "1路AQ通道20V验证值",
+    // The order's first item carries the employee number for the upload's header, which
+    // takes it from the order's bytes 5 to 17: right behind "工号" and the separator.
+    kEmployeeItemName,
 };
 
+using module::FieldRange;
+
 constexpr ModuleFieldName kModuleFields[] = {
-    {"软地址", &app::MainFields::softAddress},
-    {"序列号", &app::MainFields::serialNumber},
-    {"生产日期", &app::MainFields::productionDate},
-    {"生产时间", &app::MainFields::productionTime},
-    {"自恢复控制字", &app::MainFields::recoveryWord},
-    {"自恢复扫描时间间隔", &app::MainFields::recoveryScan},
-    {"DI防抖时间", &app::MainFields::debounce},
-    {"电池电压", &app::MainFields::battery},
+    {"软地址", &app::MainFields::softAddress, FieldRange::Byte},
+    {"序列号", &app::MainFields::serialNumber, FieldRange::SerialNumber},
+    {"生产日期", &app::MainFields::productionDate, FieldRange::Date},
+    {"生产时间", &app::MainFields::productionTime, FieldRange::Time},
+    {"自恢复控制字", &app::MainFields::recoveryWord, FieldRange::Word},
+    {"自恢复扫描时间间隔", &app::MainFields::recoveryScan, FieldRange::Word},
+    {"DI防抖时间", &app::MainFields::debounce, FieldRange::Word},
+    {"电池电压", &app::MainFields::battery, FieldRange::Any},
 };
 
 constexpr PortSetting kPortSettings[] = {
-    {"串口间隔时间", "串口间隔时间", nullptr, &app::PortFields::interval, {}},
-    {"串口波特率", "串口波特率", nullptr, nullptr, {1013, 1080}},
-    {"串口数据位", "串口数据位", nullptr, nullptr, {1077, 1081}},
-    {"串口停止位", "串口停止位", nullptr, nullptr, {1078, 1082}},
-    {"串口检验位", "串口校验位", nullptr, nullptr, {1087, 1088}},
-    {"串口通讯协议", "串口通信协议", nullptr, nullptr, {1079, 1083}},
-    {"串口主从模式", "串口主从模式", nullptr, nullptr, {1084, 1085}},
+    {"串口间隔时间", "串口间隔时间", nullptr, &app::PortFields::interval, {}, FieldRange::Byte},
+    {"串口波特率", "串口波特率", nullptr, nullptr, {1013, 1080}, FieldRange::Any},
+    {"串口数据位", "串口数据位", nullptr, nullptr, {1077, 1081}, FieldRange::Any},
+    {"串口停止位", "串口停止位", nullptr, nullptr, {1078, 1082}, FieldRange::Any},
+    {"串口检验位", "串口校验位", nullptr, nullptr, {1087, 1088}, FieldRange::Any},
+    {"串口通讯协议", "串口通信协议", nullptr, nullptr, {1079, 1083}, FieldRange::Any},
+    {"串口主从模式", "串口主从模式", nullptr, nullptr, {1084, 1085}, FieldRange::Any},
     {"串口数据包通讯时间间隔",
      "串口时间间隔",
      "串口数据包通讯时间间隔",
      &app::PortFields::timeInterval,
-     {}},
-    {"串口等待时间", "串口等待时间", nullptr, &app::PortFields::wait, {}},
-    {"串口错误次数", "串口错误次数", nullptr, &app::PortFields::errorCount, {}},
+     {},
+     FieldRange::Word},
+    {"串口等待时间", "串口等待时间", nullptr, &app::PortFields::wait, {}, FieldRange::Word},
+    {"串口错误次数", "串口错误次数", nullptr, &app::PortFields::errorCount, {}, FieldRange::Byte},
 };
 
 constexpr AqName kAqNames[] = {
@@ -117,6 +133,13 @@ const std::string& StoredAqPoint(const app::ModuleState& state, int channel, AqE
         voltage ? state.voltageCalibrationSet : state.currentCalibrationSet;
     if (channel == 0) return zero ? set.aq0Zero : set.aq0Full;
     return zero ? set.aq1Zero : set.aq1Full;
+}
+
+bool& SuppliedAqPoint(app::ModuleState& state, int channel, AqEntry entry) {
+    const bool voltage = entry == AqEntry::VoltageZero || entry == AqEntry::VoltageFull;
+    const bool zero = entry == AqEntry::VoltageZero || entry == AqEntry::CurrentZero;
+    const std::size_t index = (voltage ? 0U : 4U) + (channel == 0 ? 0U : 2U) + (zero ? 0U : 1U);
+    return state.suppliedAqPoints[index];
 }
 
 std::span<const VerificationName> VerificationNames() {

@@ -18,10 +18,15 @@
 #include "app/CalibrationVerification.h"
 #include "app/MainFields.h"
 #include "app/ModuleState.h"
+#include "module/parameters/FieldRanges.h"
 
 namespace factory {
 
 enum class Naming { Order, File };
+
+// The name of the order's first item, whose value is the employee number: two characters of
+// code page 936 (4 bytes) and the separator put the number at byte 5 of the order.
+constexpr std::string_view kEmployeeItemName = "工号";
 
 // Names read and left alone: identity and clock entries of the record, which the module
 // itself reports, and readings no dialog keeps.
@@ -35,6 +40,7 @@ constexpr std::string_view kDepartmentName = "部门编号";
 struct ModuleFieldName {
     const char* name;
     std::string app::MainFields::*field;
+    module::FieldRange range;  // what the block write can carry
 };
 std::span<const ModuleFieldName> ModuleFieldNames();
 
@@ -46,6 +52,7 @@ struct PortSetting {
     const char* fileAlias;                // a second file name read as the same; or null
     std::string app::PortFields::*field;  // null for a list
     std::array<int, 2> lists;             // first and second port's list, for a list
+    module::FieldRange range;             // for an edit: what the block write can carry
 };
 // In the order of the record.
 std::span<const PortSetting> PortSettings();
@@ -67,6 +74,8 @@ int AqModeList(int channel);
 // The stored calibration point of `channel` that `entry` names (not the mode).
 std::string& StoredAqPoint(app::ModuleState& state, int channel, AqEntry entry);
 const std::string& StoredAqPoint(const app::ModuleState& state, int channel, AqEntry entry);
+// Whether a text supplied that stored point for the module on the line.
+bool& SuppliedAqPoint(app::ModuleState& state, int channel, AqEntry entry);
 
 // A reading of the calibration dialog and its name, in the order of the record; a group break
 // follows the entries of `groupEnd`.

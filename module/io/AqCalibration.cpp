@@ -50,13 +50,13 @@ void DriveAqPoint(app::MainContext& context, int channel, std::uint8_t point) {
         channel == 0 ? devlink::tag::kAq0Point : devlink::tag::kAq1Point);
 }
 
-void WriteCalibrationPoint(app::MainContext& context, int channel, std::uint8_t item) {
+bool WriteCalibrationPoint(app::MainContext& context, int channel, std::uint8_t item) {
     const bool silent = WritingCalibrationSets(context.link);
     if (const char* refusal = AqRefusal(context)) {
         Refuse(context, refusal, silent);
-        return;
+        return false;
     }
-    if (!context.window.UpdateData(true)) return;
+    if (!context.window.UpdateData(true)) return false;
     const double x = LeadingDecimal(PointText(context.fields, channel, item));
     std::uint16_t value = 0;
     switch (CalibrationMode(context, channel)) {
@@ -68,12 +68,13 @@ void WriteCalibrationPoint(app::MainContext& context, int channel, std::uint8_t 
             break;
         case app::AqMode::Switched:
             Refuse(context, kSwitchedChannel, silent);
-            return;
+            return false;
     }
     const auto channelByte = static_cast<std::uint8_t>(channel);
     context.engine.Queue(
         devlink::AqCalibrationValue(context.link.currentModule->address, channelByte, item, value),
         channel == 0 ? devlink::tag::kAq0Calibration : devlink::tag::kAq1Calibration);
+    return true;
 }
 
 }  // namespace module

@@ -18,6 +18,7 @@ void DriveAqPoint(app::MainContext& context, int channel, std::uint8_t point);
 // the channel's mode: AQ0's as selected in 1115, AQ1's as last read or written. mV are sent
 // rounded, mA times 250; a switched output takes no points. Needs a module and the
 // "设置Set端" box ticked; its refusals stay silent while the write-all sequence writes points.
-void WriteCalibrationPoint(app::MainContext& context, int channel, std::uint8_t item);
+// True when the write was queued.
+bool WriteCalibrationPoint(app::MainContext& context, int channel, std::uint8_t item);
 
 }  // namespace module

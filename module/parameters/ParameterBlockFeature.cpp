@@ -34,7 +34,7 @@ ParameterBlockFeature::ParameterBlockFeature(app::MainContext& context)
     hooks.deviceVersion = [this] { OnDeviceVersionAnswer(); };
     hooks.writeAllStep = [this] { sequences_.OnCalibrationAnswer(Reply()); };
     hooks.startReadBack = [this] { sequences_.StartReadBack(); };
-    hooks.writeParameters = [this] { operations_.WriteParameters(); };
+    hooks.writeParameters = [this] { return operations_.WriteParameters(); };
     hooks.startWriteAll = [this](bool transferFields) { sequences_.StartWriteAll(transferFields); };
 }
 

@@ -6,7 +6,7 @@ namespace module {
 namespace {
 
 constexpr std::uint32_t kMaxWord = 65535;
-constexpr std::uint32_t kMaxErrorCount = 256;  // one byte: 256 goes out as 0
+constexpr std::uint32_t kMaxErrorCount = 255;  // one byte
 
 struct Check {
     std::uint32_t ParameterNumbers::*field;

@@ -1,6 +1,5 @@
 #include "module/parameters/ParameterForm.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/ModuleState.h"
@@ -56,17 +55,20 @@ std::uint8_t Byte(std::string_view text) {
     return static_cast<std::uint8_t>(app::LeadingInteger(text) & 0xFF);
 }
 
-std::uint8_t Selected(const kit::Dialog& window, int list) {
-    return static_cast<std::uint8_t>(std::max(window.Selection(list), 0));
+// The list's selection, or `kept` while it has none: a list that a text left without a
+// selection keeps the module's value instead of sending its first item.
+int SelectedOr(const kit::Dialog& window, int list, int kept) {
+    const int selection = window.Selection(list);
+    return selection >= 0 ? selection : kept;
 }
 
-PortBytes PortFromForm(const kit::Dialog& window, const PortLists& lists) {
-    PortSettings s;
-    s.baud = Selected(window, lists.baud);
-    s.stopBits = Selected(window, lists.stopBits);
-    s.dataBits = Selected(window, lists.dataBits);
-    s.parity = Selected(window, lists.parity);
-    s.protocol = window.Selection(lists.protocol);
+PortBytes PortFromForm(const kit::Dialog& window, const PortLists& lists, PortBytes lastRead) {
+    PortSettings s = DecodePort(lastRead);
+    s.baud = SelectedOr(window, lists.baud, s.baud);
+    s.stopBits = SelectedOr(window, lists.stopBits, s.stopBits);
+    s.dataBits = SelectedOr(window, lists.dataBits, s.dataBits);
+    s.parity = SelectedOr(window, lists.parity, s.parity);
+    s.protocol = SelectedOr(window, lists.protocol, s.protocol);
     return EncodePort(s);
 }
 
@@ -176,14 +178,16 @@ CModulePara ParaFromForm(const app::MainContext& context, const CModulePara& las
     p.serialNumber = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(static_cast<std::uint64_t>(LeadingInteger64(f.serialNumber))));
     SetDateAndTime(p, f);
-    const PortBytes port1 = PortFromForm(window, kPort1Lists);
-    const PortBytes port2 = PortFromForm(window, kPort2Lists);
+    const PortBytes port1 =
+        PortFromForm(window, kPort1Lists, {lastRead.port1Format, lastRead.port1Protocol});
+    const PortBytes port2 =
+        PortFromForm(window, kPort2Lists, {lastRead.port2Format, lastRead.port2Protocol});
     p.port1Format = port1.format;
     p.port1Protocol = port1.protocol;
     p.port2Format = port2.format;
     p.port2Protocol = port2.protocol;
-    p.port1Role = Selected(window, kPort1Lists.role);
-    p.port2Role = Selected(window, kPort2Lists.role);
+    p.port1Role = static_cast<std::uint8_t>(SelectedOr(window, kPort1Lists.role, p.port1Role));
+    p.port2Role = static_cast<std::uint8_t>(SelectedOr(window, kPort2Lists.role, p.port2Role));
     p.aqFlags = AqFlagsFromForm(window, lastRead.aqFlags);
     return p;
 }

@@ -8,8 +8,8 @@
 
 namespace module {
 
-// The block the form describes. Calibration points and the aqFlags bits the mode lists do not
-// set (and a channel whose list has no selection) keep the values of `lastRead`.
+// The block the form describes. Calibration points, the aqFlags bits the mode lists do not set,
+// and every port or mode setting whose list has no selection keep the values of `lastRead`.
 CModulePara ParaFromForm(const app::MainContext& context, const CModulePara& lastRead);
 
 // The write request's other numbers, from the fields.

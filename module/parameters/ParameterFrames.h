@@ -18,7 +18,7 @@ namespace module {
 // 32-bit numbers taken as unsigned (so a negative entry is a large number the checks refuse).
 struct ParameterNumbers {
     std::uint32_t debounce = 0;           // 0.1 ms
-    std::uint32_t port1ErrorCount = 0;    // 256 is sent as 0
+    std::uint32_t port1ErrorCount = 0;    // one byte
     std::uint32_t port1TimeInterval = 0;  // ms
     std::uint32_t port1WaitTime = 0;      // ms
     std::uint32_t recoveryWord = 0;

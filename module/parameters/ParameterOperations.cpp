@@ -5,6 +5,7 @@
 #include "link/Crc.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
+#include "module/parameters/FieldRanges.h"
 #include "module/parameters/ParameterChecks.h"
 #include "module/parameters/ParameterForm.h"
 #include "module/parameters/ParameterFrames.h"
@@ -45,12 +46,16 @@ void ParameterOperations::ReadParameters() {
 
 bool ParameterOperations::WriteParameters() {
     if (!context_.window.UpdateData(true) || !context_.link.currentModule) return false;
-    para_ = ParaFromForm(context_, para_);
+    if (const auto refusal = FirstFieldRefusal(context_.fields)) {
+        context_.window.MessageBox(*refusal);
+        return false;
+    }
     const ParameterNumbers numbers = NumbersFromForm(context_.fields);
     if (const auto refusal = FirstRefusal(numbers)) {
         context_.window.MessageBox(std::string(*refusal));
         return false;
     }
+    para_ = ParaFromForm(context_, para_);
     context_.link.moduleState.aqFlags = para_.aqFlags;
     context_.engine.Queue(
         ParameterWriteRequest(context_.link.currentModule->address, para_, numbers),

@@ -36,6 +36,9 @@ ProjectFileFeature::ProjectFileFeature(app::MainContext& context) : context_(con
             WriteProjectFile();
         }
     };
+    // A read-back that fails ends the upload it was gathering for: a later save of another
+    // unit must not upload.
+    context_.engine.hooks().requestFailed = [this] { context_.texts.uploadRequested = 0; };
 }
 
 std::vector<app::CommandHandler> ProjectFileFeature::Handlers() {
@@ -46,25 +49,33 @@ std::vector<app::CommandHandler> ProjectFileFeature::Handlers() {
     };
 }
 
-// Declining the question sends nothing to the module. The file dialog opens in the program's
-// directory, where project files are kept.
 void ProjectFileFeature::OnSave() {
+    context_.texts.uploadRequested = 0;
+    StartReadBack();
+}
+
+// Declining the question sends nothing to the module. The file dialog opens in the program's
+// directory, where project files are kept. False when the read-back did not start.
+bool ProjectFileFeature::StartReadBack() {
     kit::Dialog& window = context_.window;
     window.UpdateData(false);
     if (!context_.fields.deviceNumber.starts_with(kExpectedDevicePrefix) &&
         window.MessageBox(kDeviceNumberQuestion, kDeviceNumberCaption,
                           kit::box::kYesNo | kit::box::kIconWarning) != kit::kIdYes) {
-        return;
+        return false;
     }
     platform::MakeExecutableDirectoryCurrent();
-    if (const auto& readBack = context_.engine.hooks().startReadBack) readBack();
+    const auto& readBack = context_.engine.hooks().startReadBack;
+    if (!readBack) return false;
+    readBack();
+    return context_.link.pendingOperation != 0;
 }
 
-// The request stays set when the read-back does not reach its end: the next completed
-// read-back, also one of "保存参数", uploads.
+// The request lives as long as its read-back: declined, refused or failed, it ends, so that
+// no later read-back uploads a record nobody asked to upload.
 void ProjectFileFeature::OnUpload() {
     context_.texts.uploadRequested = 1;
-    OnSave();
+    if (!StartReadBack()) context_.texts.uploadRequested = 0;
 }
 
 void ProjectFileFeature::OnImport() {

@@ -26,13 +26,15 @@ constexpr const char* kImportFailedText = "导入镜像失败!";
 
 class ProjectFileFeature final : public app::Feature {
   public:
-    // Serves the engine's readBackRecord hook; `context` must outlive this object.
+    // Serves the engine's readBackRecord and requestFailed hooks; `context` must outlive this
+    // object.
     explicit ProjectFileFeature(app::MainContext& context);
 
     std::vector<app::CommandHandler> Handlers() override;
 
   private:
     void OnSave();
+    bool StartReadBack();
     void OnImport();
     void OnUpload();
     void WriteProjectFile();

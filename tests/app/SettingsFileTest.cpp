@@ -82,6 +82,14 @@ TEST(SettingsFile, FactoryDatabaseAndUploadDepartment) {
     const Loaded unnamed = LoadText(key);
     EXPECT_EQ(unnamed.settings.factoryDb, "");
     EXPECT_FALSE(unnamed.settings.uploadDepartment.has_value());
+    // A key that holds no department number names none: it must not read as department 0,
+    // the department of an order without "部门编号".
+    for (const char* line : {"uploaddept=", "uploaddept= ", "uploaddept=abc", "uploaddept=7x",
+                             "uploaddept=7\nuploaddept=x"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(LoadText(key + line).settings.uploadDepartment.has_value());
+    }
+    EXPECT_EQ(LoadText(key + "uploaddept= 12 ").settings.uploadDepartment, 12);
 }
 
 TEST(SettingsFile, KeyMismatchAndZeroLimitsKeepTheValuesReadButFailTheLimits) {

@@ -51,7 +51,6 @@ TEST_F(ReadersTest, OrderItemsUseOrderNamesAndNormalisedValues) {
             {"0号串口检验位€mark", 1087, "Mark校验"},
             {"1号串口通讯协议€modbus a", 1083, "ModBus ASCII"},
             {"0号串口主从模式€主", 1084, "主口"},
-            {"0号串口停止位€9", 1078, ""},
             {"0号串口间隔时间€16", 1153, "16"},
             {"1号串口间隔时间€8", 1154, "8"},
             {"0号串口数据包通讯时间间隔€150", 1155, "150"},
@@ -82,10 +81,72 @@ TEST_F(ReadersTest, LineTextsUseFileNamesAndKeepValuesAsTheyStand) {
             {"1号串口数据位€7|anything after the bar", 1077, "7"},
             {"0路AQ通道类型€电流|", 1115, "电流"},
             {"1号AQ类型€开出|", 1117, "开出"},
-            {"1号串口波特率€500K bps|", 1013, ""},  // not normalised: no item begins so
+            {"~软地址€9|", 1011, "9"},  // a "~" in front opens a group, as in an order
             {"软地址€8|\r\n序列号€77|\r\n", 1014, "77"},
         },
         factory::ParseLineList);
+}
+
+// A list value no item begins with leaves the list without a selection (the parameter write
+// then keeps the module's own setting) and is told with its name.
+TEST_F(ReadersTest, ListValuesThatMatchNoItemAreReported) {
+    const struct {
+        std::string text;
+        bool item;
+        int id;
+        std::string box;
+    } cases[] = {
+        {"0号串口停止位€9", true, 1078, "0号串口停止位 9"},
+        {"0号串口波特率€999", true, 1013, "0号串口波特率 999"},
+        {"0号串口波特率€bps", true, 1013, "0号串口波特率 "},  // nothing left of the value
+        {"1号串口波特率€500K bps|", false, 1013, "1号串口波特率 500K bps"},  // not normalised
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.answers().ClearLog();
+        window->Select(c.id, 1);
+        (c.item ? factory::ParseItemList : factory::ParseLineList)(Context(), c.text);
+        EXPECT_EQ(Shown(c.id), "");
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"没有相符的选项，模块保留原值: " + c.box});
+    }
+}
+
+// A value the parameter write could not carry in its bytes is refused with its name and the
+// field's range; the field keeps what it held. The largest values that fit are taken.
+TEST_F(ReadersTest, ValuesTheBlockCannotCarryAreRefusedWithTheirName) {
+    const struct {
+        std::string text;
+        int id;
+        std::string refusal;  // empty: taken
+    } cases[] = {
+        {"软地址€300", 1011, "软地址 300（0～255）"},
+        {"软地址€12abc", 1011, "软地址 12abc（0～255）"},
+        {"软地址€255", 1011, ""},
+        {"DI防抖时间€65536", 1152, "DI防抖时间 65536（0～65535）"},
+        {"DI防抖时间€-1", 1152, "DI防抖时间 -1（0～65535）"},
+        {"DI防抖时间€65535", 1152, ""},
+        {"0号串口错误次数€256", 1151, "0号串口错误次数 256（0～255）"},
+        {"1号串口间隔时间€300", 1154, "1号串口间隔时间 300（0～255）"},
+        {"0号串口等待时间€70000", 1157, "0号串口等待时间 70000（0～65535）"},
+        {"序列号€4294967296", 1014, "序列号 4294967296（-2147483648～4294967295）"},
+        {"序列号€-5", 1014, ""},
+        {"生产日期€2025.13x.1", 1015, "生产日期 2025.13x.1（0～65535.0～255.0～255）"},
+        {"生产日期€2025.12.31", 1015, ""},
+        {"生产时间€10:20:256", 1016, "生产时间 10:20:256（0～255:0～255:0～255）"},
+        {"生产时间€1:2:3:4", 1016, "生产时间 1:2:3:4（0～255:0～255:0～255）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.answers().ClearLog();
+        window->SetText(c.id, "7");
+        window->UpdateData(true);
+        factory::ParseItemList(Context(), c.text);
+        const std::string value = c.text.substr(c.text.find("€") + std::string("€").size());
+        EXPECT_EQ(Shown(c.id), c.refusal.empty() ? value : "7");
+        EXPECT_EQ(BoxTexts(), c.refusal.empty()
+                                  ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"参数值不合法，未采用: " + c.refusal});
+    }
 }
 
 TEST_F(ReadersTest, APortNameOfTheOtherNamingIsUnrecognisedAndChangesNothing) {
@@ -156,23 +217,23 @@ TEST_F(ReadersTest, BothReadersPutSwappedCalibrationPointsBack) {
 TEST_F(ReadersTest, SeparatorBytesInsideTwoByteCharactersNeverMatch) {
     const std::string bar = "\x81\x7C";
     const std::string euroTrail = "\x81\x80";
-    const std::string lines = platform::Utf8ToGbk("序列号€") + bar + "|\r\n" +
-                              platform::Utf8ToGbk("生产日期€") + bar + bar + "|\r\n";
-    factory::ParseLineList(Context(), platform::GbkToUtf8(lines));
-    EXPECT_EQ(Shown(1014), "亅");
-    EXPECT_EQ(Shown(1015), "亅亅");
+    const std::string battery = platform::Utf8ToGbk("电池电压€");
+    factory::ParseLineList(Context(), platform::GbkToUtf8(battery + bar + "|\r\n"));
+    EXPECT_EQ(Shown(1131), "亅");
+    factory::ParseLineList(Context(), platform::GbkToUtf8(battery + bar + bar + "|\r\n"));
+    EXPECT_EQ(Shown(1131), "亅亅");
 
-    const std::string items = euroTrail + platform::Utf8ToGbk("名€1|软地址€") + bar;
+    const std::string items = euroTrail + platform::Utf8ToGbk("名€1|") + battery + bar;
     factory::ParseItemList(Context(), platform::GbkToUtf8(items));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"怎么还有不认识的? 亐名"});
-    EXPECT_EQ(Shown(1011), "亅");
+    EXPECT_EQ(Shown(1131), "亅");
 }
 
 // Tokens 3 to 36 at their fixed meanings; 42 or 43 tokens, no others.
 TEST_F(ReadersTest, DescriptionFilesWithFortyTwoOrFortyThreeTokens) {
     for (int count : {41, 42, 43, 44}) {
         SCOPED_TRACE(count);
-        std::vector<std::string> tokens(static_cast<std::size_t>(count), "x");
+        std::vector<std::string> tokens(static_cast<std::size_t>(count), "0");
         tokens[3] = "21";        // 软地址
         tokens[8] = "57600";     // 1号串口波特率
         tokens[15] = "1M";       // 2号串口波特率
@@ -198,7 +259,10 @@ TEST_F(ReadersTest, DescriptionFilesWithFortyTwoOrFortyThreeTokens) {
             EXPECT_EQ(Snapshot(), before);
         }
     }
-    EXPECT_TRUE(host.Boxes().empty());
+    // Only the lists that no item of begins with "0" are told of; every name is known.
+    for (const std::string& box : BoxTexts()) {
+        EXPECT_TRUE(box.starts_with("没有相符的选项，模块保留原值: ")) << box;
+    }
 }
 
 }  // namespace

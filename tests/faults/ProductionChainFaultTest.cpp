@@ -25,8 +25,9 @@ using productiontest::ProductionFixture;
 namespace id = app::id;
 namespace workflow = upgrade::workflow;
 
-// The part of the chain a request belongs to; it decides what a failure there must show.
-enum class Phase { Download, Restore, FinalTuning, Order };
+// The part of the chain a request belongs to; it decides what a failure there must show. The
+// order writes its block first, then its points.
+enum class Phase { Download, Restore, FinalTuning, OrderBlock, OrderPoints };
 
 // The module fails from the `nth` request (from 0) with function `function` the chain sends.
 // `restart`: a new press must then run the whole chain (one step of each part, to stay fast).
@@ -41,7 +42,7 @@ struct Step {
 // The chain sends three downloads (0x84 enter, 0x85 count, 0x86 packets: 2, 2 and 6 of them),
 // the new program's first parameter read (0x7F), the restore (0x92) and its read, then the
 // final tuning's write-all sequence (0x7E block writes, 0x02 point writes, 0x7F reads: voltage
-// pass, current pass, closing write) and the order's four point writes and block write.
+// pass, current pass, closing write) and the order's block write and four point writes.
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"IapEnter", 0x84, 0, Phase::Download, true},
@@ -59,21 +60,21 @@ const std::vector<Step>& Steps() {
         {"FinalTuningVoltagePoint", 0x02, 1, Phase::FinalTuning, false},
         {"FinalTuningCurrentPoint", 0x02, 4, Phase::FinalTuning, true},
         {"FinalTuningClosingBlock", 0x7E, 2, Phase::FinalTuning, false},
-        {"OrderFirstPoint", 0x02, 8, Phase::Order, false},
-        {"OrderBlock", 0x7E, 3, Phase::Order, true},
+        {"OrderBlock", 0x7E, 3, Phase::OrderBlock, true},
+        {"OrderFirstPoint", 0x02, 8, Phase::OrderPoints, false},
     };
     return steps;
 }
 
 // The successes the chain shows, each with the part it belongs to: a failure in a part must
-// show no success of that part or a later one. ("下载参数完成！" comes once the order's
-// writes are queued; "升级完毕" ends a download outside the chain only.)
+// show no success of that part or a later one. ("下载参数完成！" comes once the module has
+// answered the order's last write; "升级完毕" ends a download outside the chain only.)
 const std::vector<std::pair<Phase, std::string>>& Successes() {
     static const std::vector<std::pair<Phase, std::string>> successes = {
         {Phase::FinalTuning, "全部写入成功"},
-        {Phase::FinalTuning, "下载参数完成！"},
-        {Phase::Order, "设置模块参数成功！"},
-        {Phase::Order, "升级完毕"},
+        {Phase::OrderBlock, "设置模块参数成功！"},
+        {Phase::OrderBlock, "升级完毕"},
+        {Phase::OrderPoints, "下载参数完成！"},
     };
     return successes;
 }
@@ -116,6 +117,11 @@ class ProductionChainFaultTest
         }
         if (step.phase == Phase::FinalTuning) {
             EXPECT_TRUE(HasBox("全部写入失败"));
+        }
+        if (step.phase >= Phase::OrderBlock) {
+            const std::string failed = "下载订单参数失败，未完成的步骤：";
+            EXPECT_TRUE(
+                HasBox(failed + (step.phase == Phase::OrderBlock ? "写模块参数" : "0路AQ零点")));
         }
         EXPECT_EQ(link.pendingOperation, 0);
         EXPECT_FALSE(link.upgradeActive);

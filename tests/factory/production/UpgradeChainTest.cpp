@@ -77,18 +77,22 @@ TEST_F(UpgradeChainTest, TheFinalDownloadsComeWhenTheRestoresReadWasMergedWithAn
 }
 
 // Final-tuning points the write-all refuses: the order parameters still follow, as for a
-// device without final tuning (no write-all will end to bring them).
+// device without final tuning (no write-all will end to bring them), and the refused points
+// are not written by the order either.
 TEST_F(UpgradeChainTest, TheOrderDownloadFollowsARefusedFinalTuning) {
     StoreFinalTuning(kDevice, "0号AQ零点电压值€900|\r\n0号AQ满度电压值€900|\r\n");
     StartWithOrder(OrderText("V5006", "2.1", "DI防抖时间€37"));
+    const std::uint16_t zero = module.parameters().aq0Zero();
+    const std::uint16_t full = module.parameters().aq0Full();
     settings.workflowState = 5;
     window->engine().hooks().restoreDefaults();
     host.Advance(20000);
 
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"导入的零点满度参数不合法，请检查。",
-                                                    "怎么还有不认识的? ~Bin文件名称",
-                                                    "下载参数完成！", "设置模块参数成功！"}));
+                                                    "设置模块参数成功！", "下载参数完成！"}));
     EXPECT_EQ(module.parameters().diDebounce(), 37);
+    EXPECT_EQ(module.parameters().aq0Zero(), zero);
+    EXPECT_EQ(module.parameters().aq0Full(), full);
     EXPECT_EQ(State(), 0);
 }
 

@@ -45,10 +45,11 @@ TEST_P(UpgradeDecisionTest, VersionsDecideWhatIsDownloadedAndImagesAreCutInto512
     PressDownloadOrder();
     EXPECT_EQ(State(), c.stateAfterPress);
     if (c.stateAfterPress == 0) {
-        // The order text's first item, read as a line text, is not a name of the line texts.
-        EXPECT_EQ(BoxTexts(),
-                  (std::vector<std::string>{"怎么还有不认识的? ~Bin文件名称", "下载参数完成！"}));
+        // Done once the module has answered the order's writes.
+        EXPECT_TRUE(BoxTexts().empty());
         EXPECT_FALSE(window->linkState().upgradeActive);
+        host.Advance(5000);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"设置模块参数成功！", "下载参数完成！"}));
         return;
     }
     RunDownload();

@@ -115,6 +115,36 @@ TEST_F(ProjectFileTest, DecliningTheDeviceNumberQuestionSendsNothing) {
     EXPECT_GE(Received().size(), before);  // only the polls went on
 }
 
+// An upload that ends before its record (the question declined, the read-back failed) leaves
+// no request behind: the next "保存参数" saves a file and uploads nothing.
+TEST_F(ProjectFileTest, AnUploadThatEndsEarlyLeavesNoUploadBehind) {
+    const struct {
+        const char* name;
+        bool decline;
+    } cases[] = {{"declined", true}, {"read-back failed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.answers().ClearLog();
+        if (c.decline) host.answers().PushBox(kit::kIdNo);
+        Click(id::kUploadParameters);
+        if (!c.decline) {
+            module.faults().silent = true;
+            host.Advance(2500);
+            module.faults().silent = false;
+            EXPECT_EQ(BoxTexts().back(), "回读参数失败");
+        }
+        host.Advance(2000);
+        EXPECT_EQ(window->context().texts.uploadRequested, 0);
+
+        host.answers().ClearLog();
+        Save(file.string());
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"\"设备序号\" 错误，是否继续保存？",
+                                                        "保存参数成功！"}));
+        EXPECT_TRUE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
+    }
+}
+
 TEST_F(ProjectFileTest, ACancelledSaveDialogStillFinishesTheReadBack) {
     Save(std::nullopt);
     EXPECT_EQ(BoxTexts().size(), 1U);  // the question only

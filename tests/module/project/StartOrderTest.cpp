@@ -5,6 +5,7 @@
 
 #include "ProjectFixture.h"
 #include "app/Application.h"
+#include "factory/record/ParameterRecord.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ TEST_F(StartOrderTest, TheDiagnosticSampleUsesOnlyNamesTheToolKnows) {
     EXPECT_EQ(window->SelectedText(1115), "电流");
     EXPECT_EQ(order.imageFileName, "RAZ6100.BIN");
     EXPECT_EQ(window->context().texts.departmentNumber, 1);
+    // The upload's header takes the employee number from bytes 5 to 17 of the order.
+    EXPECT_EQ(factory::UploadHeader(window->context()).employeeNumber, "E202600100001");
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ class UploadTest : public projecttest::ProjectFixture,
         ASSERT_FALSE(initialised.Failed()) << initialised.error;
         settings.factoryDb = *fresh.location();
         settings.uploadDepartment = 12;
-        // Bytes 5 to 17 of the command line are the employee number.
-        order.orderText = "~1234E202600100001|部门编号€12";
+        // Bytes 5 to 17 of the command line are the employee number: the value of the first
+        // item "工号" (4 bytes in code page 936, then the separator).
+        order.orderText = "工号€E202600100001|~部门编号€12";
         StartFactoryEdition();
     }
 
