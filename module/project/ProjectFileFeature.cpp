@@ -1,6 +1,7 @@
 #include "module/project/ProjectFileFeature.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/MainWindowIds.h"
 #include "factory/record/ParameterRecord.h"
@@ -38,7 +39,11 @@ ProjectFileFeature::ProjectFileFeature(app::MainContext& context) : context_(con
     };
     // A read-back that fails ends the upload it was gathering for: a later save of another
     // unit must not upload.
-    context_.engine.hooks().requestFailed = [this] { context_.texts.uploadRequested = 0; };
+    auto& requestFailed = context_.engine.hooks().requestFailed;
+    requestFailed = [this, previous = std::move(requestFailed)] {
+        if (previous) previous();
+        context_.texts.uploadRequested = 0;
+    };
 }
 
 std::vector<app::CommandHandler> ProjectFileFeature::Handlers() {
