@@ -33,6 +33,9 @@ struct LinkState {
     devlink::CSerialQueue queue;
     std::vector<CModule> modules;  // in the order found; list 1010 holds their names
     std::optional<CModule> currentModule;
+    // Counts selections of a module and losses of the selected one: what was read from "the
+    // module" holds only while the count stays the same.
+    unsigned selectionCount = 0;
     int pollAddress = 0;
 
     unsigned commCount = 0;   // frames sent since the module was selected

@@ -117,6 +117,7 @@ void TransactionEngine::StartWithSelectedModule() {
     fields_.commCount = std::to_string(state_.commCount);
     fields_.errorCount = std::to_string(state_.errorCount);
     state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
+    ++state_.selectionCount;
     if (fields_.setEnd != 0) {
         for (int button :
              {id::kReadParameters, id::kModifyParameters, id::kSlaveConfig, id::kInitialise}) {
@@ -295,14 +296,14 @@ void TransactionEngine::FailOnUnreadReply() {
         state_.currentTag = 0;
         return;
     }
-    FailPendingOperation();
+    FailPendingOperation(RequestFailure::Unreadable);
     if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
 }
 
 // The operation `pendingOperation` names failed: its message, and it is over. The read-back
 // ends too, since a later parameter answer would otherwise resume it and write its modes. A
 // feature waiting for answers of its own hears of the failure through requestFailed.
-void TransactionEngine::FailPendingOperation() {
+void TransactionEngine::FailPendingOperation(RequestFailure why) {
     const int pending = state_.pendingOperation;
     if (pending >= 30005 && pending <= 30007) {
         window_.MessageBox("全部写入失败");
@@ -311,6 +312,7 @@ void TransactionEngine::FailPendingOperation() {
     }
     state_.pendingOperation = 0;
     Call(hooks_.requestFailed);
+    if (hooks_.propertyFailed) hooks_.propertyFailed(why);
 }
 
 // Noise on the line, or a block that answers nothing asked: an error like a time-out, shown in
@@ -364,7 +366,7 @@ void TransactionEngine::OnReplyTimeout() {
         window_.SetTimer(timer::kSend, 10);
         return;
     }
-    FailPendingOperation();
+    FailPendingOperation(RequestFailure::TimedOut);
     CountMissingAnswer();
     if (state_.LastSentFunction() == devlink::fn::kClearProgram) {
         window_.MessageBox("清除当前指令和运行使能超时!");
@@ -432,6 +434,7 @@ void TransactionEngine::ForgetModules() {
     state_.modules.clear();
     window_.ClearItems(id::kModuleNames);
     state_.currentModule.reset();
+    ++state_.selectionCount;
 }
 
 // The driver has shown its box already. Nothing can be sent until the device is back, so what
@@ -455,7 +458,7 @@ kit::LResult TransactionEngine::OnPortGone(kit::WParam, kit::LParam) {
 
 void TransactionEngine::AbandonOperations() {
     if (state_.upgradeActive) ResetFailedDownload();
-    FailPendingOperation();
+    FailPendingOperation(RequestFailure::PortGone);
     settings_.workflowState = 0;
     window_.KillTimer(timer::kWorkflowStep);
     if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
