@@ -12,6 +12,7 @@ enum class RequestFailure {
     TimedOut,    // no answer within the reply time-out
     Unreadable,  // an answer failed its CRC or was noise
     PortGone,    // the serial device went away
+    Dropped,     // the module stopped answering and was dropped; requests waiting are gone
 };
 
 struct EngineHooks {

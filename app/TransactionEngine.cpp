@@ -422,6 +422,7 @@ void TransactionEngine::ResetFailedDownload() {
 void TransactionEngine::DropModule() {
     traffic_.Event("module dropped after three time-outs; searching again", state_.currentTag);
     window_.KillTimer(timer::kIoPoll);
+    if (hooks_.propertyFailed) hooks_.propertyFailed(RequestFailure::Dropped);
     ForgetModules();
     // Requests still waiting were for the module that stopped answering: each would only
     // time out again and drop the search it restarts.

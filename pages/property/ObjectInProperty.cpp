@@ -35,6 +35,8 @@ std::string FailureText(app::RequestFailure why) {
             return "模块无应答";
         case app::RequestFailure::Unreadable:
             return "模块应答有误";
+        case app::RequestFailure::Dropped:
+            return "模块已断开";
         case app::RequestFailure::PortGone:
             break;
     }
@@ -92,8 +94,9 @@ void CObjectInProperty::Download() {
     ForgetIfModuleChanged();
     if (!app::RequireModule(context_) || Busy()) return;
     if (!CanWrite()) {
-        context_.window.host().ShowMessageBox(context_.window.host().ModalDialog(), kNothingRead,
-                                              {}, kit::box::kOk | kit::box::kIconWarning);
+        kit::Dialog* page = context_.window.host().ModalDialog();  // the dialog showing it
+        (page != nullptr ? *page : context_.window)
+            .MessageBox(kNothingRead, {}, kit::box::kOk | kit::box::kIconWarning);
         return;
     }
     sent_ = grid().Values();
@@ -147,7 +150,9 @@ void CObjectInProperty::TakeWriteAnswer(std::span<const std::uint8_t> frame) {
 void CObjectInProperty::OnRequestFailed(app::RequestFailure why) {
     if (!Busy()) return;
     const std::uint8_t expected = waiting_ == Waiting::Read ? ReadFunction() : WriteFunction();
-    if (why != app::RequestFailure::PortGone && context_.link.LastSentFunction() != expected) {
+    const bool allLost =
+        why == app::RequestFailure::PortGone || why == app::RequestFailure::Dropped;
+    if (!allLost && context_.link.LastSentFunction() != expected) {
         return;
     }
     const bool reading = waiting_ == Waiting::Read;

@@ -46,7 +46,9 @@ class CObjectInProperty {
     void OnItemsBuilt() { Upload(); }
     // A forwarded answer: taken only while the page waits for it.
     void OnReply(std::span<const std::uint8_t> frame);
-    // The request the page waits for went unanswered (checked against the frame last sent).
+    // The request the page waits for went unanswered (a time-out or an unreadable answer is
+    // the page's when the frame last sent was its request; a port gone or a module dropped
+    // loses every request).
     void OnRequestFailed(app::RequestFailure why);
     // Both say "没有设备！" without a module; Download refuses with a box until a block of the
     // module selected now has been read in this opening.
