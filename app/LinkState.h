@@ -33,8 +33,8 @@ struct LinkState {
     devlink::CSerialQueue queue;
     std::vector<CModule> modules;  // in the order found; list 1010 holds their names
     std::optional<CModule> currentModule;
-    // Counts selections of a module and losses of the selected one: what was read from "the
-    // module" holds only while the count stays the same.
+    // Counts changes of the selected module (another address, or one selected after the
+    // selected one was lost): what was read from "the module" holds while it stays the same.
     unsigned selectionCount = 0;
     int pollAddress = 0;
 

@@ -116,8 +116,12 @@ void TransactionEngine::StartWithSelectedModule() {
     state_.errorCount = 0;
     fields_.commCount = std::to_string(state_.commCount);
     fields_.errorCount = std::to_string(state_.errorCount);
-    state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
-    ++state_.selectionCount;
+    const CModule chosen = state_.modules[static_cast<std::size_t>(selected)];
+    // Another identify answer of the module selected already changes nothing it was read from.
+    if (!state_.currentModule || state_.currentModule->address != chosen.address) {
+        ++state_.selectionCount;
+    }
+    state_.currentModule = chosen;
     if (fields_.setEnd != 0) {
         for (int button :
              {id::kReadParameters, id::kModifyParameters, id::kSlaveConfig, id::kInitialise}) {

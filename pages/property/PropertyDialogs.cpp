@@ -118,21 +118,25 @@ kit::LResult CPropertyHostDlg::OnPropertyReply(kit::WParam w, kit::LParam l) {
     return 0;
 }
 
-// The entry is named with the item and the values it takes; the item kept its value.
+// The box names the entry, the item and the values it takes; the line under the grid keeps a
+// short form of it in sight. The item kept its value.
 kit::LResult CPropertyHostDlg::OnItemRefused(kit::WParam w, kit::LParam l) {
     const auto* grid = Grid();
     const widgets::Property::GridItem* item =
         grid != nullptr ? grid->FindItem(static_cast<int>(w)) : nullptr;
     if (item == nullptr || l == 0) return 0;
     const std::string entered = reinterpret_cast<const char*>(l);
-    std::string text = "“" + entered + "”不能作为" + item->name + "的值";
+    const std::string kept = grid->ValueText(item->id);
+    std::string range = "整数";
     if (item->range) {
-        text += "，请输入 " + widgets::Property::FormatInteger("%d", item->range->low) + "～" +
+        range = widgets::Property::FormatInteger("%d", item->range->low) + "～" +
                 widgets::Property::FormatInteger("%d", item->range->high) + " 之间的整数";
     }
-    text += "。已保留原值 " + grid->ValueText(item->id) + "。";
-    SetText(property_id::kItemHelp, text);
-    MessageBox(text, {}, kit::box::kOk | kit::box::kIconWarning);
+    SetText(property_id::kItemHelp,
+            item->name + "：“" + entered + "”不是" + range + "，保留 " + kept);
+    MessageBox("“" + entered + "”不能作为" + item->name + "的值，请输入 " + range +
+                   "。已保留原值 " + kept + "。",
+               {}, kit::box::kOk | kit::box::kIconWarning);
     return 0;
 }
 

@@ -473,7 +473,8 @@ TEST_F(PropertyPagesTest, ValuesThatDoNotFitTheirFieldAreRefusedAndNeverSent) {
             const std::string expected = "“" + c.text + "”不能作为" + c.item + "的值，请输入 " +
                                          c.range + " 之间的整数。已保留原值 " + shown + "。";
             EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected});
-            EXPECT_EQ(dialog.Text(kItemHelp), expected);
+            EXPECT_EQ(dialog.Text(kItemHelp),
+                      c.item + "：“" + c.text + "”不是" + c.range + " 之间的整数，保留 " + shown);
             EXPECT_TRUE(dialog.UserClick(kDownload));
             host.Advance(300);
             EXPECT_EQ(dialog.Text(kStatus), "下载成功");
