@@ -33,6 +33,9 @@ struct LinkState {
     devlink::CSerialQueue queue;
     std::vector<CModule> modules;  // in the order found; list 1010 holds their names
     std::optional<CModule> currentModule;
+    // Counts changes of the selected module (another address, or one selected after the
+    // selected one was lost): what was read from "the module" holds while it stays the same.
+    unsigned selectionCount = 0;
     int pollAddress = 0;
 
     unsigned commCount = 0;   // frames sent since the module was selected

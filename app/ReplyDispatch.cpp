@@ -94,11 +94,17 @@ void TransactionEngine::Dispatch() {
             Call(hooks_.zigbeeReply);
             break;
         case devlink::fn::kRedundancyRead:
+        case devlink::fn::kRedundancyWrite:
         case devlink::fn::kRetentionRead:
+        case devlink::fn::kRetentionWrite:
         case devlink::fn::kControlRead:
+        case devlink::fn::kControlWrite:
             Call(hooks_.propertyReply);
             break;
         default:
+            // Whatever answers a page's request is the page's to judge (an odd answer to a
+            // write must not pass for no answer at all).
+            if (devlink::IsPropertyFunction(state_.LastSentFunction())) Call(hooks_.propertyReply);
             break;
     }
 }

@@ -118,7 +118,12 @@ void TransactionEngine::StartWithSelectedModule() {
     state_.errorCount = 0;
     fields_.commCount = std::to_string(state_.commCount);
     fields_.errorCount = std::to_string(state_.errorCount);
-    state_.currentModule = state_.modules[static_cast<std::size_t>(selected)];
+    const CModule chosen = state_.modules[static_cast<std::size_t>(selected)];
+    // Another identify answer of the module selected already changes nothing it was read from.
+    if (!state_.currentModule || state_.currentModule->address != chosen.address) {
+        ++state_.selectionCount;
+    }
+    state_.currentModule = chosen;
     // The module selected may be another unit: no text has supplied its calibration points.
     state_.moduleState.suppliedAqPoints = {};
     if (fields_.setEnd != 0) {
@@ -307,14 +312,14 @@ void TransactionEngine::FailOnUnreadReply() {
         state_.currentTag = 0;
         return;
     }
-    FailPendingOperation();
+    FailPendingOperation(RequestFailure::Unreadable);
     if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
 }
 
 // The operation `pendingOperation` names failed: its message, and it is over. The read-back
 // ends too, since a later parameter answer would otherwise resume it and write its modes. A
 // feature waiting for answers of its own hears of the failure through requestFailed.
-void TransactionEngine::FailPendingOperation() {
+void TransactionEngine::FailPendingOperation(RequestFailure why) {
     const int pending = state_.pendingOperation;
     if (pending >= 30005 && pending <= 30007) {
         window_.MessageBox("全部写入失败");
@@ -323,6 +328,7 @@ void TransactionEngine::FailPendingOperation() {
     }
     state_.pendingOperation = 0;
     Call(hooks_.requestFailed);
+    if (hooks_.propertyFailed) hooks_.propertyFailed(why);
 }
 
 // Noise on the line, or a block that answers nothing asked: an error like a time-out, shown in
@@ -376,7 +382,7 @@ void TransactionEngine::OnReplyTimeout() {
         window_.SetTimer(timer::kSend, 10);
         return;
     }
-    FailPendingOperation();
+    FailPendingOperation(RequestFailure::TimedOut);
     CountMissingAnswer();
     if (state_.LastSentFunction() == devlink::fn::kClearProgram) {
         window_.MessageBox("清除当前指令和运行使能超时!");
@@ -432,6 +438,7 @@ void TransactionEngine::ResetFailedDownload() {
 void TransactionEngine::DropModule() {
     traffic_.Event("连续三次超时, 放弃模块, 重新扫描", state_.currentTag);
     window_.KillTimer(timer::kIoPoll);
+    if (hooks_.propertyFailed) hooks_.propertyFailed(RequestFailure::Dropped);
     ForgetModules();
     // Requests still waiting were for the module that stopped answering: each would only
     // time out again and drop the search it restarts.
@@ -444,6 +451,7 @@ void TransactionEngine::ForgetModules() {
     state_.modules.clear();
     window_.ClearItems(id::kModuleNames);
     state_.currentModule.reset();
+    ++state_.selectionCount;
 }
 
 // The driver has shown its box already. Nothing can be sent until the device is back, so what
@@ -467,7 +475,7 @@ kit::LResult TransactionEngine::OnPortGone(kit::WParam, kit::LParam) {
 
 void TransactionEngine::AbandonOperations() {
     if (state_.upgradeActive) ResetFailedDownload();
-    FailPendingOperation();
+    FailPendingOperation(RequestFailure::PortGone);
     // A production chain under way ends as failed, as on any other failure of its steps: idle
     // would let a later download's end go on with the chain as if nothing had happened.
     if (settings_.workflowState != 0) settings_.workflowState = kWorkflowFailed;

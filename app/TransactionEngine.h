@@ -64,7 +64,7 @@ class TransactionEngine {
     void IdentifyAnswer();
     void CountCorruptBlock();
     void FailOnUnreadReply();
-    void FailPendingOperation();
+    void FailPendingOperation(RequestFailure why);
     bool DownloadRequestInFlight() const;
     void CountMissingAnswer();
     void BootLoaderAnswer();

@@ -47,6 +47,11 @@ constexpr std::uint8_t kControlRead = 0xA6;
 constexpr std::uint8_t kControlWrite = 0xA7;
 }  // namespace fn
 
+// The property pages' reads and writes, 0xA2 to 0xA7.
+constexpr bool IsPropertyFunction(std::uint8_t function) {
+    return function >= fn::kRedundancyRead && function <= fn::kControlWrite;
+}
+
 // Registers read with 0x03.
 constexpr std::uint16_t kIoImageRegister = 0x2714;
 constexpr std::uint16_t kIoImageCount = 12;

@@ -1,8 +1,10 @@
 #include "qtview/GridEditors.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -22,6 +24,7 @@ namespace {
 using widgets::Property::CPropertyGrid;
 using widgets::Property::EditorKind;
 using widgets::Property::EditorRequest;
+using widgets::Property::GridKey;
 using GridRef = std::weak_ptr<CPropertyGrid>;
 
 class GridEditor {
@@ -42,8 +45,9 @@ QColor ToQColor(widgets::Property::Colour c) {
 }
 
 // The borderless text box over the value cell. Enter and Tab give the focus back to the grid,
-// the arrow and page keys only with Ctrl; Escape puts the starting text back first. Losing the
-// focus, whatever the cause, commits the text once.
+// Left and Right only with Ctrl; Escape puts the starting text back first. Up, Down, Page Up
+// and Page Down commit the text and move the grid's focus, so that the focus never moves
+// under an open box. Losing the focus, whatever the cause, commits the text once.
 class InPlaceEdit final : public QLineEdit, public GridEditor {
   public:
     InPlaceEdit(QWidget& view, GridRef grid, const EditorRequest& request)
@@ -83,10 +87,14 @@ class InPlaceEdit final : public QLineEdit, public GridEditor {
     void keyPressEvent(QKeyEvent* event) override {
         const int key = event->key();
         const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-        const bool leaves =
-            key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-            (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
-                      key == Qt::Key_Right || key == Qt::Key_PageUp || key == Qt::Key_PageDown));
+        if (const std::optional<GridKey> move = MoveOf(key)) {
+            view_.setFocus(Qt::OtherFocusReason);
+            Finish();
+            if (auto g = grid_.lock()) g->Key(*move);
+            return;
+        }
+        const bool leaves = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                            (ctrl && (key == Qt::Key_Left || key == Qt::Key_Right));
         if (key == Qt::Key_Escape) setText(start_);
         if (leaves || key == Qt::Key_Escape) {
             view_.setFocus(Qt::OtherFocusReason);
@@ -101,6 +109,21 @@ class InPlaceEdit final : public QLineEdit, public GridEditor {
     }
 
   private:
+    static std::optional<GridKey> MoveOf(int key) {
+        switch (key) {
+            case Qt::Key_Up:
+                return GridKey::Up;
+            case Qt::Key_Down:
+                return GridKey::Down;
+            case Qt::Key_PageUp:
+                return GridKey::PageUp;
+            case Qt::Key_PageDown:
+                return GridKey::PageDown;
+            default:
+                return std::nullopt;
+        }
+    }
+
     QWidget& view_;
     GridRef grid_;
     QString start_;
@@ -109,14 +132,19 @@ class InPlaceEdit final : public QLineEdit, public GridEditor {
 
 // The list of choices under the row: press, drag and release picks a line; Up/Left and
 // Down/Right move the highlight without wrapping, Enter picks it; Escape or losing the focus
-// closes the list without a change.
+// closes the list without a change. The list opens on the first click of a double click on
+// the value; the second, on the value again, closes it and steps the value as a double click.
 class ListPopup final : public QWidget, public GridEditor {
   public:
     ListPopup(QWidget& view, GridRef grid, const EditorRequest& request)
         : QWidget(&view, Qt::Popup),
+          view_(view),
           grid_(std::move(grid)),
+          cell_(ToQRect(request.cell)),
           lines_(request.lines),
           line_(request.line) {
+        setAttribute(Qt::WA_NoMouseReplay);
+        opened_.start();
         setFont(view.font());
         lineHeight_ = fontMetrics().boundingRect(QStringLiteral("Gg")).height() + 4;
         const QRect cell = ToQRect(request.cell);
@@ -153,7 +181,11 @@ class ListPopup final : public QWidget, public GridEditor {
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (!rect().contains(event->position().toPoint())) {
+            const QPoint inView = view_.mapFromGlobal(event->globalPosition().toPoint());
+            const bool again =
+                cell_.contains(inView) && opened_.elapsed() < QApplication::doubleClickInterval();
             Close(std::nullopt);
+            if (const auto g = grid_.lock(); g && again) g->DoubleClick(inView.x(), inView.y());
             return;
         }
         pressed_ = true;
@@ -214,7 +246,10 @@ class ListPopup final : public QWidget, public GridEditor {
         }
     }
 
+    QWidget& view_;
     GridRef grid_;
+    QRect cell_;  // the value cell, in the view
+    QElapsedTimer opened_;
     std::vector<std::string> lines_;
     int line_;
     int lineHeight_ = 16;
@@ -432,16 +467,9 @@ void RunDialogEditor(QWidget& view, kit::Dialog& dialog, CPropertyGrid& grid,
         }
         case EditorKind::FontDialog: {
             bool ok = false;
-            QFont start(QString::fromStdString(item->value.font.faceName));
-            if (item->value.font.height < 0) start.setPixelSize(-item->value.font.height);
-            const QFont font = QFontDialog::getFont(&ok, start, view.window());
+            const QFont font = QFontDialog::getFont(&ok, ToQFont(item->value.font), view.window());
             if (ok) {
-                next.font.faceName = font.family().toStdString();
-                next.font.height = -QFontMetrics(font).height();
-                next.font.weight = font.bold() ? 700 : 400;
-                next.font.italic = font.italic();
-                next.font.underline = font.underline();
-                next.font.strikeOut = font.strikeOut();
+                next.font = FromQFont(font);
                 value = next;
             }
             break;
@@ -457,6 +485,30 @@ void RunDialogEditor(QWidget& view, kit::Dialog& dialog, CPropertyGrid& grid,
 }
 
 }  // namespace
+
+// The size goes through points both ways, as the grid shows it: a font taken back unchanged
+// keeps its height.
+QFont ToQFont(const widgets::Property::FontValue& value) {
+    QFont font(QString::fromStdString(value.faceName));
+    if (value.height < 0) font.setPointSizeF(widgets::Property::FontPoints(value));
+    font.setBold(value.weight >= 600);
+    font.setItalic(value.italic);
+    font.setUnderline(value.underline);
+    font.setStrikeOut(value.strikeOut);
+    return font;
+}
+
+widgets::Property::FontValue FromQFont(const QFont& font) {
+    widgets::Property::FontValue value;
+    value.faceName = font.family().toStdString();
+    value.height = font.pointSizeF() > 0 ? widgets::Property::FontHeight(font.pointSizeF())
+                                         : -font.pixelSize();
+    value.weight = font.bold() ? 700 : 400;
+    value.italic = font.italic();
+    value.underline = font.underline();
+    value.strikeOut = font.strikeOut();
+    return value;
+}
 
 QWidget* OpenGridEditor(QWidget& view, kit::Dialog& dialog,
                         const std::shared_ptr<CPropertyGrid>& grid, const EditorRequest& request) {

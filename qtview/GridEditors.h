@@ -3,6 +3,7 @@
 // cell, the list and month-calendar pop-ups under the row, and the date-and-time, folder,
 // colour and font dialogs. Each reports back to the grid model through its Commit functions.
 
+#include <QFont>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +22,10 @@ namespace qtview {
 QWidget* OpenGridEditor(QWidget& view, kit::Dialog& dialog,
                         const std::shared_ptr<widgets::Property::CPropertyGrid>& grid,
                         const widgets::Property::EditorRequest& request);
+
+// The font dialog's start from an item's font, and the item's font from the dialog's answer.
+QFont ToQFont(const widgets::Property::FontValue& value);
+widgets::Property::FontValue FromQFont(const QFont& font);
 
 // Ends an editor as its own rules say when the grid closes it: the text box and the IP-address
 // editor commit what they hold, the pop-ups close without a change.

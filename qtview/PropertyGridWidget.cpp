@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include "qtview/GridEditors.h"
 
@@ -35,6 +36,16 @@ std::optional<GridKey> KeyOf(const QKeyEvent& event) {
             return GridKey::Left;
         case Qt::Key_Right:
             return GridKey::Right;
+        case Qt::Key_PageUp:
+            return GridKey::PageUp;
+        case Qt::Key_PageDown:
+            return GridKey::PageDown;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            return GridKey::Edit;
+        case Qt::Key_Space:
+            return GridKey::Toggle;
         case Qt::Key_Plus:
             return GridKey::Plus;
         case Qt::Key_Minus:
@@ -273,14 +284,47 @@ void PropertyGridWidget::wheelEvent(QWheelEvent* event) {
     if (auto grid = Grid()) grid->Wheel(event->angleDelta().y());
 }
 
+// A printable character on an item that takes typing starts its text box; other keys go to
+// the grid. What the grid does not use (Enter with no item focused, Escape) goes on to the
+// dialog: its default button, its Cancel.
 void PropertyGridWidget::keyPressEvent(QKeyEvent* event) {
     const auto grid = Grid();
-    const std::optional<GridKey> key = KeyOf(*event);
-    if (!grid || !key) {
+    if (!grid) {
         QWidget::keyPressEvent(event);
         return;
     }
-    grid->Key(*key);
+    const bool plain =
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    const QString text = event->text();
+    const bool printable = plain && !text.isEmpty() && text.front().isPrint();
+    const std::optional<GridKey> key = KeyOf(*event);
+    if (printable && event->key() != Qt::Key_Space && grid->TypeText(text.toStdString())) return;
+    if (key && grid->Key(*key)) return;
+    if (printable && grid->TypeText(text.toStdString())) return;
+    QWidget::keyPressEvent(event);
+}
+
+// The tooltip of an item is its description (what it takes).
+QString PropertyGridWidget::ToolTipAt(QPoint point) const {
+    const auto grid = Grid();
+    if (!grid) return {};
+    const std::optional<int> row = grid->Layout().RowAt(point.y());
+    if (!row) return {};
+    const GridRow& r = grid->Layout().Rows()[static_cast<std::size_t>(*row)];
+    return r.IsSection() ? QString() : QString::fromStdString(ItemOf(*grid, r).description);
+}
+
+bool PropertyGridWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = ToolTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 // The grid opens an editor only once the last one is done with; one still showing is stale.

@@ -27,7 +27,11 @@ class PropertyGridWidget final : public QWidget, public CustomView {
     // The editor open now, or null.
     QWidget* Editor() const { return editor_; }
 
+    // The tooltip for a point of the widget: the description of the item under it, or empty.
+    QString ToolTipAt(QPoint point) const;
+
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -172,16 +172,20 @@ std::string FormatDouble(std::string_view format, double value) {
     return Splice(format, c, Pad(c, SignOf(std::signbit(value), c), DoubleDigits(c, value)));
 }
 
-std::int32_t LeadingInteger(std::string_view text) {
+std::optional<std::int64_t> WholeInteger(std::string_view text) {
     std::size_t i = SkipSpaces(text);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10U + static_cast<std::uint32_t>(text[i] - '0');
+    std::size_t end = text.size();
+    while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    if (i < end && text[i] == '+') {
+        ++i;
+        if (i < end && text[i] == '-') return std::nullopt;
     }
-    if (negative) value = 0U - value;
-    return static_cast<std::int32_t>(value);
+    std::int64_t value = 0;
+    const char* first = text.data() + i;
+    const char* last = text.data() + end;
+    const auto r = std::from_chars(first, last, value);
+    if (first == last || r.ec != std::errc{} || r.ptr != last) return std::nullopt;
+    return value;
 }
 
 double LeadingDouble(std::string_view text) {

@@ -4,6 +4,7 @@
 // only the first conversion is used and anything it cannot print is copied as it stands.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,9 @@ namespace widgets::Property {
 std::string FormatInteger(std::string_view format, std::int32_t value);
 // The same for a floating-point conversion (f, F, e, E, g, G), with C's default precision 6.
 std::string FormatDouble(std::string_view format, double value);
-// The leading decimal integer of `text` as C's strtol reads it (spaces, sign, digits); no
-// digits give 0 and digits beyond 32 bits keep their low 32 bits.
-std::int32_t LeadingInteger(std::string_view text);
+// `text` as a whole decimal integer: spaces around it and a sign allowed, nothing else.
+// Nothing when it holds anything else or does not fit in 64 bits.
+std::optional<std::int64_t> WholeInteger(std::string_view text);
 // The leading decimal number of `text`; none gives 0.
 double LeadingDouble(std::string_view text);
 

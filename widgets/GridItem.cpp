@@ -1,6 +1,8 @@
 #include "widgets/GridItem.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "widgets/GridFormat.h"
 
@@ -88,6 +90,20 @@ std::string AddressText(std::int32_t packed) {
 bool GridItem::Changed() const {
     if (undefined != initialUndefined) return true;
     return !undefined && !SameValue(kind, value, initialValue);
+}
+
+bool GridItem::Accepts(std::int64_t v) const {
+    const std::int64_t low = range ? range->low : std::numeric_limits<std::int32_t>::min();
+    const std::int64_t high = range ? range->high : std::numeric_limits<std::int32_t>::max();
+    return v >= low && v <= high;
+}
+
+double FontPoints(const FontValue& font) {
+    return -font.height * 72.0 / kScreenDotsPerInch;
+}
+
+int FontHeight(double points) {
+    return -static_cast<int>(std::lround(points * kScreenDotsPerInch / 72.0));
 }
 
 EditorStyle StyleOf(const GridItem& item) {

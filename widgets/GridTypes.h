@@ -33,6 +33,9 @@ enum class EditorStyle { None, InPlace, DropDown, Dialog };
 // Sent synchronously to the grid's parent window.
 constexpr unsigned GRIDN_ITEMCHANGED = 0x5E6;  // wParam: item id
 constexpr unsigned GRIDN_SELCHANGED = 0x5EA;   // wParam: the name (char*); lParam 0 section, 1 item
+// An entry the item does not take (not a number, or outside its range): the item keeps its
+// value. wParam: item id; lParam: the text entered (const char*).
+constexpr unsigned GRIDN_ITEMREFUSED = 0x5EB;
 
 struct DateTimeValue {
     int year = 1900;

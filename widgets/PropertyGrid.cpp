@@ -112,6 +112,47 @@ bool CPropertyGrid::SetItemOptions(int id, std::vector<std::string> options) {
     return true;
 }
 
+bool CPropertyGrid::SetItemRange(int id, std::int32_t low, std::int32_t high) {
+    GridItem* item = ItemById(id);
+    if (item == nullptr || item->kind != ItemKind::Integer || low > high) return false;
+    item->range = IntegerRange{low, high};
+    return true;
+}
+
+bool CPropertyGrid::SetItemDescription(int id, std::string description) {
+    GridItem* item = ItemById(id);
+    if (item == nullptr) return false;
+    item->description = std::move(description);
+    return true;
+}
+
+std::vector<ItemState> CPropertyGrid::Values() const {
+    std::vector<ItemState> states;
+    for (const GridSection& s : sections_) {
+        for (const GridItem& i : s.items) states.push_back({i.id, i.value, i.undefined});
+    }
+    return states;
+}
+
+void CPropertyGrid::SetBaseline(const std::vector<ItemState>& states) {
+    for (const ItemState& state : states) {
+        if (GridItem* item = ItemById(state.id)) {
+            item->initialValue = state.value;
+            item->initialUndefined = state.undefined;
+        }
+    }
+    Repaint();
+}
+
+bool CPropertyGrid::HasChanges() const {
+    for (const GridSection& s : sections_) {
+        for (const GridItem& i : s.items) {
+            if (i.Changed()) return true;
+        }
+    }
+    return false;
+}
+
 bool CPropertyGrid::GetItemValue(int id, std::int32_t& value) const {
     const GridItem* item = FindItem(id);
     if (item == nullptr || !IsIntegerKind(item->kind) || item->undefined) return false;

@@ -62,7 +62,28 @@ struct EditorRequest {
     int line = -1;                   // list line highlighted at first
 };
 
-enum class GridKey { Up, Down, Left, Right, Plus, Minus, Multiply, Divide };
+// Edit: Enter or F2, opens the focused item's editor. Toggle: Space, flips a true/false item.
+enum class GridKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Plus,
+    Minus,
+    Multiply,
+    Divide,
+    Edit,
+    Toggle
+};
+
+// One item's value as it stands, for marking values unchanged later.
+struct ItemState {
+    int id = -1;
+    ItemValue value;
+    bool undefined = false;
+};
 
 class CPropertyGrid : public kit::CustomModel {
   public:
@@ -88,6 +109,9 @@ class CPropertyGrid : public kit::CustomModel {
                     bool undefined = false);
     // The options list of an item added through AddItem (format, filter, title...).
     bool SetItemOptions(int id, std::vector<std::string> options);
+    // What an Integer item's editor accepts (false for another kind or low > high).
+    bool SetItemRange(int id, std::int32_t low, std::int32_t high);
+    bool SetItemDescription(int id, std::string description);
 
     // Values. Getters fail (output untouched) for an unknown id, another kind or an undefined
     // item; setters fail for an unknown id or another kind, and never notify.
@@ -98,6 +122,13 @@ class CPropertyGrid : public kit::CustomModel {
     bool SetItemValue(int id, bool value);
     bool SetItemValue(int id, const std::string& value);
     bool SetItemValue(int id, const char* value) { return SetItemValue(id, std::string(value)); }
+
+    // Changes are measured against marked values (the bold-changed display and HasChanges):
+    // at first the values items were added with; SetBaseline marks the given states.
+    std::vector<ItemState> Values() const;
+    void SetBaseline(const std::vector<ItemState>& states);
+    void MarkAllUnchanged() { SetBaseline(Values()); }
+    bool HasChanges() const;
 
     const std::vector<GridSection>& Sections() const { return sections_; }
     const GridItem* FindItem(int id) const;
@@ -131,8 +162,14 @@ class CPropertyGrid : public kit::CustomModel {
     void MouseMove(int x, int y);
     void MouseUp(int x, int y);
     void DoubleClick(int x, int y);
-    void Wheel(int delta);  // 120 per notch, positive away from the person
-    void Key(GridKey key);
+    // 120 per notch, positive away from the person; parts of a notch add up until they make a
+    // line (40 units).
+    void Wheel(int delta);
+    // False when the key does nothing here (the view may pass it on to its dialog).
+    bool Key(GridKey key);
+    // A character typed on the grid: starts the in-place editor of the focused item with
+    // `text` in it. False when the focused item takes no typing.
+    bool TypeText(const std::string& text);
     void ScrollTo(int firstRow);
 
     // Editors: the view opens the one requested and reports back. At most one is open.
@@ -153,7 +190,7 @@ class CPropertyGrid : public kit::CustomModel {
 
     // As a person: focuses item `id` and enters `text` through its editor (typed for in-place
     // items, the line with that text for lists). False when the item does not exist, is not
-    // editable, or its editor cannot take the text.
+    // editable, or its editor cannot take the text (an Integer refuses it as CommitEdit does).
     bool UserSetItem(int id, const std::string& text);
 
   private:
@@ -171,11 +208,15 @@ class CPropertyGrid : public kit::CustomModel {
     void ClearFocus();
     void ToggleSection(int sectionIndex);
     // The editor of the focused item; `inView` false keeps the view out of it (scripts).
-    void OpenEditor(bool inView = true);
+    // `typed`: an in-place text box starts with this text instead of the value.
+    void OpenEditor(bool inView = true, const std::optional<std::string>& typed = std::nullopt);
     void OpenDialog(GridItem& item, const kit::Rect& cell);
     void CloseEditor();
     bool OnFocusedValue(int x, int y) const;
     void MoveFocus(int step);
+    bool ToggleFocused();
+    // Stores an Integer editor's text, or refuses it; false when refused.
+    bool StoreInteger(GridItem& item, const std::string& text);
     void SetAllCollapsed(bool collapsed);
 
     kit::Dialog& parent_;
@@ -192,6 +233,7 @@ class CPropertyGrid : public kit::CustomModel {
     bool overButton_ = false;
     bool armed_ = false;
     bool dragging_ = false;
+    int wheelRest_ = 0;  // wheel units not yet turned into lines
     std::optional<EditorRequest> editor_;
     std::function<void(const EditorRequest&)> editorHandler_;
     std::function<void()> editorCloser_;

@@ -60,7 +60,7 @@ std::optional<std::uint32_t> ParseAddress(const std::string& text) {
 
 }  // namespace
 
-void CPropertyGrid::OpenEditor(bool inView) {
+void CPropertyGrid::OpenEditor(bool inView, const std::optional<std::string>& typed) {
     GridItem* item = ItemById(focusItem_);
     const int row = FocusRow();
     if (item == nullptr || row < 0 || !item->editable) return;
@@ -78,7 +78,7 @@ void CPropertyGrid::OpenEditor(bool inView) {
     request.kind = *kind;
     request.itemId = item->id;
     request.cell = cell;
-    request.text = EditText(*item);
+    request.text = typed ? *typed : EditText(*item);
     request.lines = ListLines(*item, texts_);
     request.line = CurrentLine(*item);
     editor_ = request;
@@ -171,14 +171,19 @@ void CPropertyGrid::CommitEdit(const std::string& text) {
             });
             return;
         case ItemKind::Integer:
+            if (text.empty()) {
+                CancelEditor();
+                return;
+            }
+            StoreInteger(*item, text);
+            return;
         case ItemKind::Double:
             if (text.empty()) {
                 CancelEditor();
                 return;
             }
             StoreValue(*item, [&text](GridItem& i) {
-                if (i.kind == ItemKind::Integer) i.value.integer = LeadingInteger(text);
-                if (i.kind == ItemKind::Double) i.value.real = LeadingDouble(text);
+                i.value.real = LeadingDouble(text);
                 return true;
             });
             return;
@@ -188,6 +193,24 @@ void CPropertyGrid::CommitEdit(const std::string& text) {
         default:
             CancelEditor();
     }
+}
+
+// A number that is not whole or does not fit the item is never cut down to one that does: the
+// item keeps its value and the parent hears of the refusal.
+bool CPropertyGrid::StoreInteger(GridItem& item, const std::string& text) {
+    const std::optional<std::int64_t> number = WholeInteger(text);
+    if (!number || !item.Accepts(*number)) {
+        const int id = item.id;
+        CancelEditor();
+        Notify(GRIDN_ITEMREFUSED, static_cast<kit::WParam>(id),
+               reinterpret_cast<kit::LParam>(text.c_str()));
+        return false;
+    }
+    StoreValue(item, [&number](GridItem& i) {
+        i.value.integer = static_cast<std::int32_t>(*number);
+        return true;
+    });
+    return true;
 }
 
 void CPropertyGrid::CommitAddress(std::uint32_t packed) {
@@ -262,6 +285,13 @@ bool CPropertyGrid::UserSetItem(int id, const std::string& text) {
     }
     if (StyleOf(*item) != EditorStyle::InPlace) return false;
     OpenEditor(false);
+    if (item->kind == ItemKind::Integer) {
+        if (text.empty()) {
+            CancelEditor();
+            return false;
+        }
+        return StoreInteger(*ItemById(id), text);
+    }
     CommitEdit(text);
     return true;
 }

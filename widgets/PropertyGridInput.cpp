@@ -8,9 +8,8 @@
 namespace widgets::Property {
 namespace {
 
-constexpr int kSplitGrip = 2;  // pixels either side of the split line
-constexpr int kWheelNotch = 120;
-constexpr int kLinesPerNotch = 3;
+constexpr int kSplitGrip = 2;      // pixels either side of the split line
+constexpr int kWheelPerLine = 40;  // a notch of 120 scrolls three lines
 
 }  // namespace
 
@@ -161,17 +160,18 @@ void CPropertyGrid::DoubleClick(int x, int y) {
             return true;
         });
     } else if (item.kind == ItemKind::Bool && !item.undefined) {
-        StoreValue(item, [](GridItem& i) {
-            i.value.flag = !i.value.flag;
-            return true;
-        });
+        ToggleFocused();
     } else if (StyleOf(item) == EditorStyle::Dialog) {
         OpenEditor();
     }
 }
 
+// Touchpads and fine wheels send parts of a notch; they add up rather than being lost.
 void CPropertyGrid::Wheel(int delta) {
-    ScrollTo(layout_.FirstRow() - delta / kWheelNotch * kLinesPerNotch);
+    wheelRest_ += delta;
+    const int lines = wheelRest_ / kWheelPerLine;
+    wheelRest_ -= lines * kWheelPerLine;
+    if (lines != 0) ScrollTo(layout_.FirstRow() - lines);
 }
 
 void CPropertyGrid::MoveFocus(int step) {
@@ -199,41 +199,87 @@ void CPropertyGrid::SetAllCollapsed(bool collapsed) {
     Relayout();
 }
 
-void CPropertyGrid::Key(GridKey key) {
+// An open editor is closed first, as its own rules say (a text box commits), so that the focus
+// never moves away from the item an editor is still open on.
+bool CPropertyGrid::Key(GridKey key) {
+    CloseEditor();
     GridSection* section = SectionById(focusSection_);
     switch (key) {
         case GridKey::Right:
             if (section != nullptr && section->collapsed) {
                 section->collapsed = false;
                 Relayout();
-                return;
+                return true;
             }
             [[fallthrough]];
         case GridKey::Down:
             MoveFocus(1);
-            return;
+            return true;
         case GridKey::Left:
             if (section != nullptr && !section->collapsed) {
                 section->collapsed = true;
                 Relayout();
-                return;
+                return true;
             }
             [[fallthrough]];
         case GridKey::Up:
             MoveFocus(-1);
-            return;
+            return true;
+        case GridKey::PageUp:
+        case GridKey::PageDown:
+            for (int i = 1; i < std::max(2, layout_.PageRows()); ++i) {
+                MoveFocus(key == GridKey::PageDown ? 1 : -1);
+            }
+            return true;
         case GridKey::Plus:
         case GridKey::Minus:
-            if (section != nullptr) {
-                section->collapsed = key == GridKey::Minus;
-                Relayout();
-            }
-            return;
+            if (section == nullptr) return false;
+            section->collapsed = key == GridKey::Minus;
+            Relayout();
+            return true;
         case GridKey::Multiply:
         case GridKey::Divide:
             SetAllCollapsed(key == GridKey::Divide);
-            return;
+            return true;
+        case GridKey::Edit:
+            if (section != nullptr) {
+                ToggleSection(static_cast<int>(section - sections_.data()));
+                return true;
+            }
+            if (FocusedItem() == nullptr || !FocusedItem()->editable) return false;
+            if (FocusedItem()->kind == ItemKind::Custom &&
+                StyleOf(*FocusedItem()) == EditorStyle::None) {
+                FocusedItem()->value.custom->Click();
+            } else {
+                OpenEditor();
+            }
+            return true;
+        case GridKey::Toggle:
+            return ToggleFocused();
     }
+    return false;
+}
+
+bool CPropertyGrid::ToggleFocused() {
+    GridItem* item = ItemById(focusItem_);
+    if (item == nullptr || !item->editable || item->kind != ItemKind::Bool || item->undefined) {
+        return false;
+    }
+    StoreValue(*item, [](GridItem& i) {
+        i.value.flag = !i.value.flag;
+        return true;
+    });
+    return true;
+}
+
+bool CPropertyGrid::TypeText(const std::string& text) {
+    const GridItem* item = FocusedItem();
+    if (item == nullptr || !item->editable || text.empty() || item->kind == ItemKind::IPAddress ||
+        StyleOf(*item) != EditorStyle::InPlace) {
+        return false;
+    }
+    OpenEditor(true, text);
+    return true;
 }
 
 }  // namespace widgets::Property

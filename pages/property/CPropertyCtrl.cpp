@@ -9,6 +9,7 @@ namespace pages::Dialog {
 namespace {
 
 using Width = CPropertyCtrl::Width;
+using widgets::Property::ItemKind;
 using Field = CPropertyCtrl::Field;
 
 const std::vector<std::string> kRunChoices = {"不运行功能块指令", "运行功能块指令"};
@@ -94,16 +95,28 @@ const std::vector<Field>& TrailFields() {
     return fields;
 }
 
+NumberWidth NumberWidthOf(Width width) {
+    switch (width) {
+        case Width::Word:
+            return NumberWidth::Word;
+        case Width::Long:
+            return NumberWidth::Long;
+        default:
+            return NumberWidth::Byte;
+    }
+}
+
 }  // namespace
 
+// Every item starts undefined: it shows nothing until the module's block is read.
 void CPropertyCtrl::AddFields(int section, std::span<const Field> fields, std::vector<int>& ids) {
     for (const Field& f : fields) {
         if (f.choices != nullptr) {
-            ids.push_back(grid().AddComboItem(section, f.name, *f.choices, 0));
+            ids.push_back(grid().AddComboItem(section, f.name, *f.choices, 0, true, true));
         } else if (f.width == Width::Flag) {
-            ids.push_back(grid().AddBoolItem(section, f.name, false));
+            ids.push_back(grid().AddBoolItem(section, f.name, false, true, true));
         } else {
-            ids.push_back(grid().AddIntegerItem(section, f.name, 0));
+            ids.push_back(AddNumberItem(section, f.name, NumberWidthOf(f.width)));
         }
     }
 }
@@ -114,30 +127,31 @@ void CPropertyCtrl::BuildItems() {
     trailIds_.clear();
     const int general = g.AddSection("基本信息");
     AddFields(general, kLeadChoices, leadIds_);
-    hostCheck_ = g.AddTextItem(general, "上位机校验PLC程序数据", "1", false);
-    mask_ = g.AddTextItem(general, "Q和AQ屏蔽字", "2", false);
+    hostCheck_ = g.AddItem(general, ItemKind::Text, "上位机校验PLC程序数据", {}, false, true);
+    mask_ = g.AddItem(general, ItemKind::Text, "Q和AQ屏蔽字", {}, false, true);
     AddFields(general, kLeadFields, leadIds_);
     for (int k = 0; k < kSegmentCount; ++k) {
         const auto at = static_cast<std::size_t>(2 * k);
-        segments_[at] = g.AddIntegerItem(
-            general, widgets::Property::FormatInteger("第%d段V区保持起始地址", k), 0, {}, false);
+        segments_[at] =
+            g.AddIntegerItem(general, widgets::Property::FormatInteger("第%d段V区保持起始地址", k),
+                             0, {}, false, true);
         segments_[at + 1] = g.AddIntegerItem(
-            general, widgets::Property::FormatInteger("第%d段V区保持长度", k), 0, {}, false);
+            general, widgets::Property::FormatInteger("第%d段V区保持长度", k), 0, {}, false, true);
     }
     for (int k = 0; k < kSlaveCount; ++k) {
         const int s = g.AddSection(widgets::Property::FormatInteger("%d号从设备", k));
         SlaveItems& slave = slaves_[static_cast<std::size_t>(k)];
-        slave.scanTime = g.AddIntegerItem(s, "扫描时间", 0);
+        slave.scanTime = AddNumberItem(s, "扫描时间", NumberWidth::Long);
         for (std::size_t m = 0; m < slave.maps.size(); ++m) {
-            slave.maps[m] = g.AddBoolItem(s, kMapNames[m], false);
+            slave.maps[m] = g.AddBoolItem(s, kMapNames[m], false, true, true);
         }
     }
     AddFields(general, kTrailFields, trailIds_);
-    bandwidth_ = g.AddComboItem(general, "以太网带宽", kBandwidthChoices, 0);
-    duplex_ = g.AddComboItem(general, "以太网工作模式", kDuplexChoices, 0);
+    bandwidth_ = g.AddComboItem(general, "以太网带宽", kBandwidthChoices, 0, true, true);
+    duplex_ = g.AddComboItem(general, "以太网工作模式", kDuplexChoices, 0, true, true);
     AddFields(general, kNetworkFields, trailIds_);
     for (std::size_t bit = 0; bit < flags_.size(); ++bit) {
-        flags_[bit] = g.AddBoolItem(general, kFlagNames[bit], false);
+        flags_[bit] = g.AddBoolItem(general, kFlagNames[bit], false, true, true);
     }
     AddFields(general, kTimingFields, trailIds_);
 }
@@ -184,10 +198,17 @@ void CPropertyCtrl::PutFields(std::span<const Field> fields, const std::vector<i
     }
 }
 
+std::uint8_t CPropertyCtrl::ReadFunction() const {
+    return devlink::fn::kControlRead;
+}
+
+std::uint8_t CPropertyCtrl::WriteFunction() const {
+    return devlink::fn::kControlWrite;
+}
+
 // Values are set quietly: a choice byte outside its list shows as an empty choice and goes
 // back unchanged unless the person picks another.
-void CPropertyCtrl::OnReply(std::span<const std::uint8_t> frame) {
-    if (frame.size() != kFrameLength) return;
+void CPropertyCtrl::ShowBlock(std::span<const std::uint8_t> frame) {
     std::copy_n(frame.begin(), kStoredLength, stored_.begin());
     auto& g = grid();
     ShowFields(LeadFields(), leadIds_, frame);
@@ -213,13 +234,9 @@ void CPropertyCtrl::OnReply(std::span<const std::uint8_t> frame) {
     }
 }
 
-void CPropertyCtrl::Upload() {
-    QueueRead(devlink::fn::kControlRead);
-}
-
 // The stored block with every editable field taken from the grid; the hex texts and the
-// V-area segments stay as read. Values too wide for their field keep their low bits.
-void CPropertyCtrl::Download() {
+// V-area segments stay as read. Every value fits its field: the grid took none that does not.
+std::vector<std::uint8_t> CPropertyCtrl::WriteBody() const {
     std::vector<std::uint8_t> frame(kFrameLength - 2, 0);  // from byte 0, without the CRC
     std::copy(stored_.begin(), stored_.end(), frame.begin());
     PutFields(LeadFields(), leadIds_, frame);
@@ -240,7 +257,8 @@ void CPropertyCtrl::Download() {
         if (BoolOf(flags_[bit])) flags |= 1U << bit;
     }
     frame[kFlagsAt] = static_cast<std::uint8_t>(flags);
-    QueueWrite(devlink::fn::kControlWrite, std::span<const std::uint8_t>(frame).subspan(2));
+    frame.erase(frame.begin(), frame.begin() + 2);  // the body follows the function byte
+    return frame;
 }
 
 }  // namespace pages::Dialog

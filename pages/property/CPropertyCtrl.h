@@ -1,8 +1,8 @@
 #pragma once
 // The page "控制参数": the module's control-parameter block, read with 0xA6 and written with
-// 0xA7 (246-byte frames). The page keeps the first 240 bytes of the last block read, so that
-// the bytes it does not show go back to the module as they came; before any block was read
-// they go as 0.
+// 0xA7 (246-byte frames). The page keeps the first 240 bytes of the block read, so that the
+// bytes it does not show go back to the module as they came; they are forgotten when another
+// module is selected, and no write goes out before a block of the selected module was read.
 
 #include <array>
 #include <vector>
@@ -21,10 +21,6 @@ class CPropertyCtrl final : public CObjectInProperty {
     explicit CPropertyCtrl(app::MainContext& context) : CObjectInProperty(context, "控制参数") {}
 
     void BuildItems() override;
-    void OnItemsBuilt() override { Upload(); }
-    void OnReply(std::span<const std::uint8_t> frame) override;
-    void Upload() override;
-    void Download() override;
 
     // Where an editable field lies in the frame and how wide it is.
     enum class Width { Byte, Flag, Word, Long };
@@ -34,6 +30,14 @@ class CPropertyCtrl final : public CObjectInProperty {
         std::size_t at;
         const std::vector<std::string>* choices;  // null: an integer or a bool
     };
+
+  protected:
+    std::uint8_t ReadFunction() const override;
+    std::uint8_t WriteFunction() const override;
+    std::size_t FrameLength() const override { return kFrameLength; }
+    void ShowBlock(std::span<const std::uint8_t> frame) override;
+    std::vector<std::uint8_t> WriteBody() const override;
+    void ForgetBlock() override { stored_.fill(0); }
 
   private:
     struct SlaveItems {

@@ -24,27 +24,34 @@ std::int32_t PortChoice(unsigned flags, unsigned enableBit, unsigned ports, unsi
 void CPropertyRongyu::BuildItems() {
     auto& g = grid();
     const int general = g.AddSection("基本信息");
-    start_ = g.AddBoolItem(general, "冗余启动标志", false);
-    systemType_ =
-        g.AddComboItem(general, "冗余系统类型", {"未定义", "串口冗余系统", "以太网冗余系统"}, 0);
-    role_ = g.AddComboItem(general, "角色", {"未定义", "活动设备", "备份设备"}, 0);
-    faultLevel_ = g.AddComboItem(general, "容错级别", {"0", "1", "2", "3"}, 0);
+    start_ = g.AddBoolItem(general, "冗余启动标志", false, true, true);
+    systemType_ = g.AddComboItem(general, "冗余系统类型",
+                                 {"未定义", "串口冗余系统", "以太网冗余系统"}, 0, true, true);
+    role_ = g.AddComboItem(general, "角色", {"未定义", "活动设备", "备份设备"}, 0, true, true);
+    faultLevel_ = g.AddComboItem(general, "容错级别", {"0", "1", "2", "3"}, 0, true, true);
     for (int k = 0; k < kSlaveCount; ++k) {
         const int s = g.AddSection(widgets::Property::FormatInteger("%d号从设备冗余配置", k));
         SlaveItems& items = slaves_[static_cast<std::size_t>(k)];
-        items.start = g.AddBoolItem(s, "冗余启动标志", false);
-        items.activePort = g.AddComboItem(s, "活动串口使能", kPortChoices, 0);
-        items.activeWireless = g.AddBoolItem(s, "活动无线使能", false);
-        items.backupPort = g.AddComboItem(s, "冗余串口使能", kPortChoices, 0);
-        items.backupWireless = g.AddBoolItem(s, "冗余无线使能", false);
-        items.maxFaults = g.AddIntegerItem(s, "最大容错次数", 0);
-        items.switchTime = g.AddIntegerItem(s, "切换时间", 0);
-        items.address = g.AddIntegerItem(s, "冗余通信地址", 0);
+        items.start = g.AddBoolItem(s, "冗余启动标志", false, true, true);
+        items.activePort = g.AddComboItem(s, "活动串口使能", kPortChoices, 0, true, true);
+        items.activeWireless = g.AddBoolItem(s, "活动无线使能", false, true, true);
+        items.backupPort = g.AddComboItem(s, "冗余串口使能", kPortChoices, 0, true, true);
+        items.backupWireless = g.AddBoolItem(s, "冗余无线使能", false, true, true);
+        items.maxFaults = AddNumberItem(s, "最大容错次数", NumberWidth::Word);
+        items.switchTime = AddNumberItem(s, "切换时间", NumberWidth::Word);
+        items.address = AddNumberItem(s, "冗余通信地址", NumberWidth::Byte);
     }
 }
 
-void CPropertyRongyu::OnReply(std::span<const std::uint8_t> frame) {
-    if (frame.size() != kFrameLength) return;
+std::uint8_t CPropertyRongyu::ReadFunction() const {
+    return devlink::fn::kRedundancyRead;
+}
+
+std::uint8_t CPropertyRongyu::WriteFunction() const {
+    return devlink::fn::kRedundancyWrite;
+}
+
+void CPropertyRongyu::ShowBlock(std::span<const std::uint8_t> frame) {
     auto& g = grid();
     g.SetItemValue(start_, frame[2] != 0);
     g.SetItemValue(systemType_, std::int32_t{frame[3]});
@@ -69,11 +76,7 @@ void CPropertyRongyu::ShowSlave(const SlaveItems& items, std::span<const std::ui
     g.SetItemValue(items.address, std::int32_t{record[6]});
 }
 
-void CPropertyRongyu::Upload() {
-    QueueRead(devlink::fn::kRedundancyRead);
-}
-
-void CPropertyRongyu::Download() {
+std::vector<std::uint8_t> CPropertyRongyu::WriteBody() const {
     std::vector<std::uint8_t> frame(kFrameLength - 2, 0);  // from byte 0, without the CRC
     frame[2] = BoolOf(start_) ? 1 : 0;
     frame[3] = static_cast<std::uint8_t>(IntegerOf(systemType_));
@@ -83,7 +86,8 @@ void CPropertyRongyu::Download() {
         PutSlave(slaves_[k], std::span<std::uint8_t>(frame).subspan(kFirstRecord + k * kRecordSize,
                                                                     kRecordSize));
     }
-    QueueWrite(devlink::fn::kRedundancyWrite, std::span<const std::uint8_t>(frame).subspan(2));
+    frame.erase(frame.begin(), frame.begin() + 2);  // the body follows the function byte
+    return frame;
 }
 
 // Choice 0 sets neither port bit, 1 only the enable bit, 2 the enable and the COM2 bit.

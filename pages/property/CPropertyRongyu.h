@@ -1,7 +1,7 @@
 #pragma once
 // The page "冗余信息": the module's redundancy configuration (general settings and one record
 // per slave device), read with 0xA2 and written with 0xA3 (212-byte frames). The write is
-// built from the grid alone; unused bytes go as 0.
+// built from the grid alone (filled by the read of the opening); unused bytes go as 0.
 
 #include <array>
 
@@ -17,10 +17,13 @@ class CPropertyRongyu final : public CObjectInProperty {
     explicit CPropertyRongyu(app::MainContext& context) : CObjectInProperty(context, "冗余信息") {}
 
     void BuildItems() override;
-    void OnItemsBuilt() override { Upload(); }
-    void OnReply(std::span<const std::uint8_t> frame) override;
-    void Upload() override;
-    void Download() override;
+
+  protected:
+    std::uint8_t ReadFunction() const override;
+    std::uint8_t WriteFunction() const override;
+    std::size_t FrameLength() const override { return kFrameLength; }
+    void ShowBlock(std::span<const std::uint8_t> frame) override;
+    std::vector<std::uint8_t> WriteBody() const override;
 
   private:
     struct SlaveItems {

@@ -17,11 +17,14 @@ class CPropertySM final : public CObjectInProperty {
     explicit CPropertySM(app::MainContext& context) : CObjectInProperty(context, "SM区信息") {}
 
     void BuildItems() override;
-    void OnItemsBuilt() override { Upload(); }
-    void OnReply(std::span<const std::uint8_t> frame) override;
-    void Upload() override;
-    void Download() override;
     void Clear() override;
+
+  protected:
+    std::uint8_t ReadFunction() const override;
+    std::uint8_t WriteFunction() const override;
+    std::size_t FrameLength() const override { return kFrameLength; }
+    void ShowBlock(std::span<const std::uint8_t> frame) override;
+    std::vector<std::uint8_t> WriteBody() const override;
 
   private:
     std::array<int, kValueCount> items_{};

@@ -6,6 +6,9 @@ namespace pages {
 
 PropertyPagesFeature::PropertyPagesFeature(app::MainContext& context) : context_(context) {
     context_.engine.hooks().propertyReply = [this] { ForwardReply(); };
+    context_.engine.hooks().propertyFailed = [this](app::RequestFailure why) {
+        if (open_ != nullptr) open_->RequestFailed(why);
+    };
 }
 
 std::vector<app::CommandHandler> PropertyPagesFeature::Handlers() {

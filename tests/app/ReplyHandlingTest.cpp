@@ -161,6 +161,37 @@ TEST_F(ReplyHandlingTest, CrcIsCheckedUpTo300BytesAndLongerBlocksMustBeTheAwaite
     EXPECT_TRUE(host.Boxes().empty());
 }
 
+// The pages hear of their writes' answers, of any answer to their requests (an odd one must not
+// pass for none) and of their requests' failures with the reason.
+TEST_F(ReplyHandlingTest, PropertyPagesHearOfEveryAnswerToTheirRequestsAndOfFailures) {
+    std::vector<app::RequestFailure> failures;
+    window->engine().hooks().propertyFailed = [&](app::RequestFailure why) {
+        failures.push_back(why);
+    };
+    for (const std::uint8_t function :
+         {std::uint8_t{0xA3}, std::uint8_t{0xA5}, std::uint8_t{0xA7}}) {
+        SCOPED_TRACE(function);
+        hooks.clear();
+        SendRequest(WithCrc({0x01, function, 0x00}), 0);
+        Deliver(WithCrc({0x01, function}));
+        EXPECT_EQ(hooks, std::vector<std::string>{"property"});
+    }
+    hooks.clear();
+    SendRequest(WithCrc({0x01, 0xA7, 0x01}), 0);
+    Deliver(WithCrc({0x01, 0x55}));
+    EXPECT_EQ(hooks, std::vector<std::string>{"property"});
+
+    SendRequest(WithCrc({0x01, 0xA6}), 0);
+    host.Advance(2000);
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures.back(), app::RequestFailure::TimedOut);
+    Bytes unreadable = WithCrc({0x01, 0xA2});
+    unreadable.back() ^= 0xFF;
+    SendRequest(WithCrc({0x01, 0xA2}), 0);
+    Deliver(unreadable);
+    EXPECT_EQ(failures.back(), app::RequestFailure::Unreadable);
+}
+
 // The boot-loader version read follows every identify answer, also one naming no known model.
 TEST_F(ReplyHandlingTest, TheBootLoaderVersionReadFollowsEveryIdentifyAnswer) {
     const Bytes bootVersionRead = {0x00, 0x87, 0x41, 0xD2};

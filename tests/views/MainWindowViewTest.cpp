@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -145,6 +147,57 @@ TEST_F(MainWindowView, ScreenshotsOfTheThreePropertyPagesWithTheModulesValues) {
         ASSERT_TRUE(window->UserClick(page.button));
         EXPECT_TRUE(shot);
     }
+}
+
+// The control page after a value was changed (bold against the module's values) and after a
+// value too wide for its field was refused (the line under the grid names item and range);
+// Enter and Escape with the edit unsaved ask before anything is thrown away.
+TEST_F(MainWindowView, TheControlPageMarksChangesAndNamesARefusedValue) {
+    std::filesystem::create_directories(RAZ_SCREENSHOT_DIR);
+    std::vector<std::uint8_t> control(242, 0);
+    control[30] = 10;  // start delay 10 s
+    module.maintenance().groups.Stored(sim::ParameterGroup::Control) = control;
+    Open(true);
+    ASSERT_TRUE(
+        testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
+    bool ran = false;
+    host.PushModal([&](kit::Dialog& d) {
+        auto& dialog = dynamic_cast<pages::Dialog::CPropertyHostDlg&>(d);
+        qtview::DialogView* page = host.ViewOf(d);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return d.Text(1365) == "上载成功"; }));
+        auto& grid = *dialog.Grid();
+        const int delay = grid.FindItemByName("PLC程序启动延迟时间,单位为s");
+        ASSERT_TRUE(grid.UserSetItem(delay, "30"));
+        EXPECT_TRUE(grid.FindItem(delay)->Changed());
+        EXPECT_EQ(d.Text(1364), "PLC程序启动延迟时间,单位为s：取值范围 0～65535");
+        EXPECT_TRUE(
+            qtview::GrabPng(d, std::string(RAZ_SCREENSHOT_DIR) + "/control-page-changed.png"));
+
+        EXPECT_FALSE(grid.UserSetItem(delay, "70000"));
+        EXPECT_EQ(grid.ValueText(delay), "30");
+        EXPECT_EQ(d.Text(1364),
+                  "PLC程序启动延迟时间,单位为s：“70000”不是0～65535 之间的整数，保留 30");
+        EXPECT_TRUE(
+            qtview::GrabPng(d, std::string(RAZ_SCREENSHOT_DIR) + "/control-page-refused.png"));
+
+        for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(key);
+            host.answers().ClearLog();
+            host.answers().PushBox(kit::kIdNo);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(page, &press);
+            ASSERT_EQ(host.answers().Boxes().size(), 1U);
+            EXPECT_EQ(host.answers().Boxes().front().text, "参数已修改，是否放弃修改？");
+            EXPECT_TRUE(d.HasWindow());
+            EXPECT_EQ(grid.ValueText(delay), "30");
+        }
+        ran = true;
+        host.answers().PushBox(kit::kIdYes);
+        d.UserCancel();
+    });
+    ASSERT_TRUE(window->UserClick(1363));
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(MainWindowView, TheZigbeeDialogCollapsesTo441AndExpandsTo515Pixels) {

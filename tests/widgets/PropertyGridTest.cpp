@@ -21,7 +21,8 @@ class ParentDialog final : public kit::Dialog {
   public:
     explicit ParentDialog(kit::Host& host) : Dialog(host, Template()) {
         AddMessageRoutes(*this, {{GRIDN_ITEMCHANGED, &ParentDialog::OnChanged},
-                                 {GRIDN_SELCHANGED, &ParentDialog::OnSelected}});
+                                 {GRIDN_SELCHANGED, &ParentDialog::OnSelected},
+                                 {GRIDN_ITEMREFUSED, &ParentDialog::OnRefused}});
     }
     std::vector<std::string> events;
 
@@ -35,6 +36,10 @@ class ParentDialog final : public kit::Dialog {
     }
     kit::LResult OnChanged(kit::WParam w, kit::LParam) {
         events.push_back("changed " + std::to_string(w));
+        return 0;
+    }
+    kit::LResult OnRefused(kit::WParam w, kit::LParam l) {
+        events.push_back("refused " + std::to_string(w) + " " + reinterpret_cast<const char*>(l));
         return 0;
     }
     kit::LResult OnSelected(kit::WParam w, kit::LParam l) {
@@ -195,7 +200,7 @@ TEST_F(PropertyGridTest, ClickingFocusesAndOpensOnlyEditableItems) {
     EXPECT_EQ(opened[0].kind, EditorKind::InPlaceText);
     EXPECT_EQ(opened[0].text, "5");
 
-    grid->CommitEdit("12abc");
+    grid->CommitEdit("12");
     std::int32_t value = 0;
     EXPECT_TRUE(grid->GetItemValue(number, value));
     EXPECT_EQ(value, 12);
@@ -221,19 +226,69 @@ TEST_F(PropertyGridTest, ClickingFocusesAndOpensOnlyEditableItems) {
     EXPECT_EQ(grid->FocusItem(), -1);
 }
 
-TEST_F(PropertyGridTest, IntegerTextIsReadAsItsLeadingNumber) {
+// A text that is not a whole number, or one outside the item's range, is never cut down to
+// something that fits: the item keeps its value and the parent hears of the refusal.
+TEST_F(PropertyGridTest, IntegerEntriesAreTakenWholeOrRefused) {
     const int s = grid->AddSection("S");
-    const int number = grid->AddIntegerItem(s, "n", 0);
-    const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"  -17x", -17}, {"+8", 8}, {"abc", 0}, {"4294967297", 1}, {"70000", 70000}};
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        ClickValue(1);
-        grid->CommitEdit(text);
+    const int word = grid->AddIntegerItem(s, "word", 7);
+    ASSERT_TRUE(grid->SetItemRange(word, 0, 65535));
+    const int any = grid->AddIntegerItem(s, "any", 7);
+    struct Case {
+        int row;
+        int item;
+        std::string text;
+        std::int32_t expected;  // 7: refused
+    };
+    const std::vector<Case> cases = {
+        {1, word, "65535", 65535}, {1, word, " +12 ", 12},    {1, word, "0", 0},
+        {1, word, "70000", 7},     {1, word, "-1", 7},        {1, word, "abc", 7},
+        {1, word, "12x", 7},       {1, word, "+-3", 7},       {2, any, "-2147483648", -2147483648},
+        {2, any, "2147483648", 7}, {2, any, "4294967297", 7}, {2, any, "99999999999999999999", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid->SetItemValue(c.item, std::int32_t{7});
+        parent->events.clear();
+        ClickValue(c.row);
+        grid->CommitEdit(c.text);
         std::int32_t value = -1;
-        EXPECT_TRUE(grid->GetItemValue(number, value));
-        EXPECT_EQ(value, expected);
+        EXPECT_TRUE(grid->GetItemValue(c.item, value));
+        EXPECT_EQ(value, c.expected);
+        EXPECT_FALSE(grid->Editor().has_value());
+        const std::string event = c.expected == 7
+                                      ? "refused " + std::to_string(c.item) + " " + c.text
+                                      : "changed " + std::to_string(c.item);
+        EXPECT_EQ(parent->events.back(), event);
     }
+    // A script's entry is refused the same way.
+    EXPECT_FALSE(grid->UserSetItem(word, "70000"));
+    EXPECT_EQ(grid->ValueText(word), "7");
+    EXPECT_FALSE(grid->SetItemRange(word, 5, 4));
+    EXPECT_FALSE(grid->SetItemRange(grid->AddBoolItem(s, "b", false), 0, 1));
+}
+
+TEST_F(PropertyGridTest, ChangesAreMeasuredAgainstTheMarkedValues) {
+    const int s = grid->AddSection("S");
+    const int number = grid->AddIntegerItem(s, "n", 0, {}, true, true);
+    const int flag = grid->AddBoolItem(s, "b", false, true, true);
+    EXPECT_FALSE(grid->HasChanges());
+    // Values read from a module become the ones changes are measured against.
+    grid->SetItemValue(number, std::int32_t{5});
+    grid->SetItemValue(flag, true);
+    EXPECT_TRUE(grid->HasChanges());
+    grid->MarkAllUnchanged();
+    EXPECT_FALSE(grid->HasChanges());
+
+    EXPECT_TRUE(grid->UserSetItem(number, "6"));
+    EXPECT_TRUE(grid->FindItem(number)->Changed());
+    EXPECT_FALSE(grid->FindItem(flag)->Changed());
+    const std::vector<ItemState> sent = grid->Values();
+    EXPECT_TRUE(grid->UserSetItem(flag, "False"));  // changed after the values were taken
+    grid->SetBaseline(sent);
+    EXPECT_FALSE(grid->FindItem(number)->Changed());
+    EXPECT_TRUE(grid->FindItem(flag)->Changed());
+    EXPECT_TRUE(grid->UserSetItem(flag, "True"));  // back to the marked value
+    EXPECT_FALSE(grid->HasChanges());
 }
 
 TEST_F(PropertyGridTest, ListsCommitTheirLineAndDoubleClicksStepTheValue) {
@@ -345,12 +400,96 @@ TEST_F(PropertyGridTest, SplitDragsAndWheelScrollsThreeRowsPerNotch) {
     EXPECT_EQ(grid->Layout().FirstRow(), 21);  // 31 rows, 10 fit
     grid->Wheel(240);
     EXPECT_EQ(grid->Layout().FirstRow(), 15);
+    // Parts of a notch add up: 30 + 30 make a line with 20 carried, 20 + 30 another with 10.
+    grid->Wheel(-30);
+    EXPECT_EQ(grid->Layout().FirstRow(), 15);
+    grid->Wheel(-30);
+    EXPECT_EQ(grid->Layout().FirstRow(), 16);
+    grid->Wheel(-30);
+    EXPECT_EQ(grid->Layout().FirstRow(), 17);
+    // 120 in eighths back: with the 10 still carried, two lines.
+    for (int i = 0; i < 8; ++i) grid->Wheel(15);
+    EXPECT_EQ(grid->Layout().FirstRow(), 15);
 
     // The focus moving below the page scrolls it into view.
     grid->ScrollTo(0);
     ClickName(9);
     grid->Key(GridKey::Down);
     EXPECT_EQ(grid->Layout().FirstRow(), 1);
+}
+
+TEST_F(PropertyGridTest, KeysOpenEditorsTypeIntoThemAndToggle) {
+    const int s = grid->AddSection("S");
+    const int number = grid->AddIntegerItem(s, "n", 5);
+    const int flag = grid->AddBoolItem(s, "b", false);
+    const int combo = grid->AddComboItem(s, "c", {"a", "b"}, 0);
+    const int fixed = grid->AddIntegerItem(s, "r", 1, {}, false);
+
+    EXPECT_FALSE(grid->Key(GridKey::Edit));  // nothing focused: the dialog's Enter
+    ClickName(1);
+    EXPECT_TRUE(grid->Key(GridKey::Edit));
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened.back().text, "5");
+    grid->CancelEditor();
+    EXPECT_TRUE(grid->TypeText("-"));  // typing starts the box with the character typed
+    EXPECT_EQ(opened.back().kind, EditorKind::InPlaceText);
+    EXPECT_EQ(opened.back().text, "-");
+    grid->CommitEdit("-3");
+    EXPECT_EQ(grid->ValueText(number), "-3");
+    EXPECT_FALSE(grid->Key(GridKey::Toggle));  // Space does nothing to a number
+
+    ClickName(2);
+    EXPECT_FALSE(grid->TypeText("x"));
+    EXPECT_TRUE(grid->Key(GridKey::Toggle));
+    EXPECT_EQ(grid->ValueText(flag), "True");
+    EXPECT_TRUE(grid->Key(GridKey::Edit));
+    EXPECT_EQ(opened.back().kind, EditorKind::List);
+    grid->CancelEditor();
+
+    ClickName(3);
+    EXPECT_FALSE(grid->Key(GridKey::Toggle));
+    EXPECT_EQ(grid->ValueText(combo), "a");
+    ClickName(4);
+    const std::size_t before = opened.size();
+    EXPECT_FALSE(grid->Key(GridKey::Edit));
+    EXPECT_FALSE(grid->TypeText("1"));
+    EXPECT_EQ(opened.size(), before);
+    EXPECT_EQ(grid->FocusItem(), fixed);
+}
+
+// With the text box open, a key that moves the focus first closes the box (the view's closer
+// commits its text), so that the value goes to the item the box was open on.
+TEST_F(PropertyGridTest, MovingTheFocusClosesAnOpenEditorOnItsItem) {
+    const int s = grid->AddSection("S");
+    for (int i = 0; i < 30; ++i) grid->AddIntegerItem(s, "n" + std::to_string(i), i);
+    std::string boxText;
+    grid->SetEditorCloser([&] { grid->CommitEdit(boxText); });
+    for (const GridKey key : {GridKey::Down, GridKey::Up, GridKey::PageDown, GridKey::PageUp}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        ClickName(5);
+        const int first = grid->FocusItem();
+        ClickValue(5);
+        ASSERT_TRUE(grid->Editor().has_value());
+        boxText = "100";
+        grid->Key(key);
+        EXPECT_FALSE(grid->Editor().has_value());
+        EXPECT_EQ(grid->ValueText(first), "100");
+        EXPECT_NE(grid->FocusItem(), first);
+        grid->SetItemValue(first, std::int32_t{0});
+    }
+    ClickName(1);
+    grid->Key(GridKey::PageDown);  // a page of 10 rows: 9 down
+    EXPECT_EQ(grid->FocusItem(), 9);
+}
+
+TEST_F(PropertyGridTest, FontSizesSurviveTheTripThroughPoints) {
+    for (const int height : {-1, -11, -12, -13, -16, -21, -100}) {
+        SCOPED_TRACE(height);
+        FontValue font;
+        font.height = height;
+        EXPECT_EQ(FontHeight(FontPoints(font)), height);
+    }
+    EXPECT_EQ(FontHeight(12), -16);
 }
 
 TEST_F(PropertyGridTest, DialogKindsOpenTheirDialogsAndStoreOnOk) {

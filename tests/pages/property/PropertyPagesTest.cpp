@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/VirtualHost.h"
+#include "link/SerialLink.h"
 #include "pages/property/PropertyDialogs.h"
 #include "sim/ParameterGroups.h"
 #include "tests/sim/ReferenceCrc.h"
@@ -26,6 +27,8 @@ constexpr int kRetentionButton = 1361;
 constexpr int kUpload = 1361;
 constexpr int kDownload = 1362;
 constexpr int kClear = 1363;
+constexpr int kItemHelp = 1364;
+constexpr int kStatus = 1365;
 
 // An item entered as a person would: its section, its name, the text typed or chosen.
 struct Entry {
@@ -98,6 +101,12 @@ class PropertyPagesTest : public MainWindowFixture {
             std::copy(e.bytes.begin(), e.bytes.end(), block.begin() + static_cast<long>(e.at));
         }
         return block;
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : host.Boxes()) texts.push_back(box.text);
+        return texts;
     }
 
     // The frames the module received with function `fn`.
@@ -308,6 +317,216 @@ TEST_F(PropertyPagesTest, RepliesOfAnotherLengthAreIgnored) {
                            reinterpret_cast<kit::WParam>(reply.data()), 245);
         EXPECT_EQ(grid.ValueText(count), shown);
     });
+}
+
+// A page opened against a module that does not answer shows no values (not zeros), says the
+// read failed and never writes: "下载" stays disabled and nothing goes out.
+TEST_F(PropertyPagesTest, NothingIsWrittenWhenTheReadIsNotAnswered) {
+    struct Page {
+        int button;
+        std::uint8_t write;
+        std::string section;
+        std::string item;
+    };
+    const std::vector<Page> pages = {
+        {kControlButton, 0xA7, kGeneral, "PLC程序启动延迟时间,单位为s"},
+        {kRedundancyButton, 0xA3, "0号从设备冗余配置", "冗余串口使能"},
+        {kRetentionButton, 0xA5, "SM区信息", "SMD256"},
+    };
+    host.Advance(2000);  // the reads that follow the module's selection are answered
+    module.faults().silent = true;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.button);
+        OpenPage(page.button, [&](CPropertyHostDlg& dialog, CPropertyGrid& grid) {
+            EXPECT_EQ(dialog.Text(kStatus), "正在上载…");
+            EXPECT_FALSE(dialog.IsEnabled(kDownload));
+            host.Advance(2500);
+            EXPECT_EQ(dialog.Text(kStatus), "上载失败：模块无应答");
+            EXPECT_EQ(grid.ValueText(ItemIn(grid, page.section, page.item)), "");
+            EXPECT_FALSE(dialog.UserClick(kDownload));
+            if (page.button == kRetentionButton) {  // values cleared by hand do not make a read
+                EXPECT_TRUE(dialog.UserClick(kClear));
+                EXPECT_FALSE(dialog.UserClick(kDownload));
+            }
+        });
+        EXPECT_TRUE(FramesOf(page.write).empty());
+    }
+}
+
+// The module went and came back (the same or another): what was read before is not the
+// selected module's, so the write is refused with a box until the page reads again.
+TEST_F(PropertyPagesTest, AModuleGoneOrFoundAgainIsReadBeforeItIsWritten) {
+    Preload(sim::ParameterGroup::Control, Pattern(242));
+    OpenPage(kControlButton, [&](CPropertyHostDlg& dialog, CPropertyGrid&) {
+        EXPECT_EQ(dialog.Text(kStatus), "上载成功");
+        EXPECT_TRUE(dialog.IsEnabled(kDownload));
+        window->SendMessage(devlink::WM_PORT_GONE);
+        host.answers().ClearLog();
+        EXPECT_TRUE(dialog.UserClick(kUpload));
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"没有设备！", "没有设备！"}));
+
+        host.Advance(3000);  // the port is back and the module found again
+        ASSERT_TRUE(window->linkState().currentModule.has_value());
+        host.answers().ClearLog();
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        EXPECT_EQ(BoxTexts(),
+                  (std::vector<std::string>{"尚未从当前模块读到参数，不能下载！请先上载。"}));
+        EXPECT_TRUE(FramesOf(0xA7).empty());
+
+        EXPECT_TRUE(dialog.UserClick(kUpload));
+        host.Advance(300);
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        host.Advance(300);
+        EXPECT_EQ(dialog.Text(kStatus), "下载成功");
+    });
+    EXPECT_EQ(FramesOf(0xA7).size(), 1U);
+}
+
+// The dialog says whether the module took the block; until it did, the changed value stays
+// marked.
+TEST_F(PropertyPagesTest, AWritesAnswerIsCheckedAndShown) {
+    Preload(sim::ParameterGroup::Retention, Bytes(512, 0));
+    OpenPage(kRetentionButton, [&](CPropertyHostDlg& dialog, CPropertyGrid& grid) {
+        const int first = ItemIn(grid, "SM区信息", "SMD256");
+        EXPECT_FALSE(grid.HasChanges());
+        ASSERT_TRUE(grid.UserSetItem(first, "5"));
+        EXPECT_TRUE(grid.FindItem(first)->Changed());
+
+        module.faults().silent = true;
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        EXPECT_EQ(dialog.Text(kStatus), "正在下载…");
+        host.Advance(2500);
+        EXPECT_EQ(dialog.Text(kStatus), "下载失败：模块无应答");
+        EXPECT_TRUE(grid.FindItem(first)->Changed());
+
+        // An answer that is not the write's (here a read's function byte) is no success.
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        Bytes odd = WithCrc({0x01, 0xA4});
+        dialog.SendMessage(pages::Dialog::WM_PROPERTY_REPLY,
+                           reinterpret_cast<kit::WParam>(odd.data()),
+                           static_cast<kit::LParam>(odd.size()));
+        EXPECT_EQ(dialog.Text(kStatus), "下载失败：模块应答有误");
+        host.Advance(2500);  // its own time-out later changes nothing
+        EXPECT_EQ(dialog.Text(kStatus), "下载失败：模块应答有误");
+
+        module.faults().silent = false;
+        module.faults().corruptCrc = true;
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        host.Advance(300);
+        EXPECT_EQ(dialog.Text(kStatus), "下载失败：模块应答有误");
+        EXPECT_TRUE(grid.FindItem(first)->Changed());
+
+        module.faults().corruptCrc = false;
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        host.Advance(300);
+        EXPECT_EQ(dialog.Text(kStatus), "下载成功");
+        EXPECT_FALSE(grid.HasChanges());
+    });
+    EXPECT_EQ(module.maintenance().groups.Stored(sim::ParameterGroup::Retention)[0], 5);
+}
+
+// A value its field cannot hold is refused where it is typed, with a box naming the item and
+// its range; the item keeps the module's value and nothing cut down is ever written.
+TEST_F(PropertyPagesTest, ValuesThatDoNotFitTheirFieldAreRefusedAndNeverSent) {
+    struct Case {
+        int button;
+        sim::ParameterGroup group;
+        std::string section;
+        std::string item;
+        std::string text;
+        std::string range;
+        std::size_t at;  // the field in the block, and its width
+        std::size_t width;
+    };
+    const std::string any = "-2147483648～2147483647";
+    const std::vector<Case> cases = {
+        {kControlButton, sim::ParameterGroup::Control, kGeneral, "PLC程序启动延迟时间,单位为s",
+         "70000", "0～65535", 30, 2},
+        {kControlButton, sim::ParameterGroup::Control, kGeneral, "转发命令刷新时间,单位为秒", "256",
+         "0～255", 182, 1},
+        {kControlButton, sim::ParameterGroup::Control, "3号从设备", "扫描时间", "abc", any,
+         116 + 12, 4},
+        {kRedundancyButton, sim::ParameterGroup::Redundancy, "0号从设备冗余配置", "冗余通信地址",
+         "-1", "0～255", 16 + 6, 1},
+        {kRedundancyButton, sim::ParameterGroup::Redundancy, "0号从设备冗余配置", "切换时间",
+         "65536", "0～65535", 16 + 4, 2},
+        {kRetentionButton, sim::ParameterGroup::Retention, "SM区信息", "SMD258", "4294967297", any,
+         4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item + " " + c.text);
+        const Bytes block = c.group == sim::ParameterGroup::Control      ? Pattern(242)
+                            : c.group == sim::ParameterGroup::Redundancy ? Bytes(208, 0x21)
+                                                                         : Pattern(512);
+        Preload(c.group, block);
+        OpenPage(c.button, [&](CPropertyHostDlg& dialog, CPropertyGrid& grid) {
+            const int item = ItemIn(grid, c.section, c.item);
+            EXPECT_EQ(grid.FindItem(item)->description, c.item + "：取值范围 " + c.range);
+            const std::string shown = grid.ValueText(item);
+            const std::size_t sent = Received().size();
+            host.answers().ClearLog();
+            EXPECT_FALSE(grid.UserSetItem(item, c.text));
+            EXPECT_EQ(grid.ValueText(item), shown);
+            EXPECT_FALSE(grid.HasChanges());
+            EXPECT_EQ(Received().size(), sent);
+            const std::string expected = "“" + c.text + "”不能作为" + c.item + "的值，请输入 " +
+                                         c.range + " 之间的整数。已保留原值 " + shown + "。";
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected});
+            EXPECT_EQ(dialog.Text(kItemHelp),
+                      c.item + "：“" + c.text + "”不是" + c.range + " 之间的整数，保留 " + shown);
+            EXPECT_TRUE(dialog.UserClick(kDownload));
+            host.Advance(300);
+            EXPECT_EQ(dialog.Text(kStatus), "下载成功");
+        });
+        // The field went back as read, not cut down to what the entry's low bits give.
+        const Bytes kept = module.maintenance().groups.Stored(c.group);
+        const auto field = [&](const Bytes& b) {
+            return Bytes(b.begin() + static_cast<long>(c.at),
+                         b.begin() + static_cast<long>(c.at + c.width));
+        };
+        EXPECT_EQ(field(kept), field(block));
+    }
+}
+
+// With unsaved edits, Enter (the default button "上载"), "上载" and Escape or the close box
+// ask first; "否" keeps the dialog, the edit and sends no read.
+TEST_F(PropertyPagesTest, EditsAreNotThrownAwayWithoutAsking) {
+    Preload(sim::ParameterGroup::Control, Pattern(242));
+    bool closed = false;
+    OpenPage(kControlButton, [&](CPropertyHostDlg& dialog, CPropertyGrid& grid) {
+        // Values as read are the unchanged ones, not the values the grid was built with.
+        EXPECT_FALSE(grid.HasChanges());
+        const int delay = ItemIn(grid, kGeneral, "PLC程序启动延迟时间,单位为s");
+        ASSERT_TRUE(grid.UserSetItem(delay, "30"));
+        EXPECT_TRUE(grid.FindItem(delay)->Changed());
+        const std::vector<std::function<void()>> discards = {
+            [&] { dialog.UserOk(); },  // Enter
+            [&] { dialog.UserClick(kUpload); },
+            [&] { dialog.UserCancel(); },  // Escape, the close box
+        };
+        for (const auto& discard : discards) {
+            const std::size_t reads = FramesOf(0xA6).size();
+            host.answers().ClearLog();
+            host.answers().PushBox(kit::kIdNo);
+            discard();
+            host.Advance(300);
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{"参数已修改，是否放弃修改？"});
+            EXPECT_TRUE(dialog.HasWindow());
+            EXPECT_EQ(grid.ValueText(delay), "30");
+            EXPECT_EQ(FramesOf(0xA6).size(), reads);
+        }
+        // Written: the marks clear and closing asks nothing.
+        EXPECT_TRUE(dialog.UserClick(kDownload));
+        host.Advance(300);
+        EXPECT_FALSE(grid.HasChanges());
+        host.answers().ClearLog();
+        dialog.UserCancel();
+        EXPECT_TRUE(host.Boxes().empty());
+        closed = !dialog.HasWindow();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(module.maintenance().groups.Stored(sim::ParameterGroup::Control)[30], 30);
 }
 
 TEST_F(PropertyPagesTest, TheIoPollPausesWhileAPageIsOpen) {
