@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
@@ -36,6 +37,20 @@ class AutoAdjustView : public ::testing::Test {
         QApplication::processEvents();
     }
 
+    // The factory edition's window on the simulated line, its instrument the simulated one;
+    // every box takes its default button (OK for the questions).
+    void OpenFactoryWindow() {
+        settings.userEdition = false;
+        host.SetInteractive(false);
+        app::MainWindowServices services;
+        services.port = &port;
+        services.listPorts = [] { return std::vector<int>{9}; };
+        services.settingsPath = "/nonexistent/VOD6100.spi";
+        services.simulatedMeter = meter->AddressText();
+        window = std::make_unique<app::ZERO6100VOZUza>(host, settings, order, services);
+        ASSERT_NE(host.Show(*window), nullptr);
+    }
+
     QColor Background(const qtview::DialogView& view, int id) const {
         return view.Widget(id)->palette().color(QPalette::Base);
     }
@@ -56,15 +71,7 @@ TEST_F(AutoAdjustView, VerificationPaintsTheReadingsByTheirBands) {
     module.parameters().SetAq0Full(3875);
     module.parameters().SetAq1Zero(1250);
     module.parameters().SetAq1Full(3875);
-    settings.userEdition = false;
-    host.SetInteractive(false);  // every box takes its default button: OK for the question
-    app::MainWindowServices services;
-    services.port = &port;
-    services.listPorts = [] { return std::vector<int>{9}; };
-    services.settingsPath = "/nonexistent/VOD6100.spi";
-    services.simulatedMeter = meter->AddressText();
-    window = std::make_unique<app::ZERO6100VOZUza>(host, settings, order, services);
-    ASSERT_NE(host.Show(*window), nullptr);
+    OpenFactoryWindow();
     ASSERT_TRUE(
         testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
 
@@ -99,15 +106,7 @@ TEST_F(AutoAdjustView, VerificationPaintsTheReadingsByTheirBands) {
 // the picture of the README.
 TEST_F(AutoAdjustView, AfterTheCalibrationEveryCurrentReadingIsGreen) {
     meter->ServeOn(host);
-    settings.userEdition = false;
-    host.SetInteractive(false);
-    app::MainWindowServices services;
-    services.port = &port;
-    services.listPorts = [] { return std::vector<int>{9}; };
-    services.settingsPath = "/nonexistent/VOD6100.spi";
-    services.simulatedMeter = meter->AddressText();
-    window = std::make_unique<app::ZERO6100VOZUza>(host, settings, order, services);
-    ASSERT_NE(host.Show(*window), nullptr);
+    OpenFactoryWindow();
     ASSERT_TRUE(
         testsupport::SpinUntil([&] { return window->linkState().currentModule.has_value(); }));
 
