@@ -28,14 +28,15 @@ TEST_F(DownloadTest, TheImageGoesOutInPacketsAndTheModuleRunsIt) {
         Bytes image;
         std::vector<Bytes> frames;
         std::uint16_t version;
+        const char* shown;  // 1121 once the new program has answered
     } cases[] = {
         {image1025,
          {WithCrc({0x00, 0x84}), WithCrc({0x00, 0x85, 0x03, 0x00}), PacketFrame(image1025, 0),
           PacketFrame(image1025, 512), WithCrc(last1025)},
-         0x5123},
+         0x5123, "V5123"},
         {image512,
          {WithCrc({0x00, 0x84}), WithCrc({0x00, 0x85, 0x01, 0x00}), WithCrc(whole512)},
-         0x5124},
+         0x5124, "V5124"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image.size());
@@ -70,10 +71,10 @@ TEST_F(DownloadTest, TheImageGoesOutInPacketsAndTheModuleRunsIt) {
         EXPECT_EQ(window->Text(id::kUpgradeStatus), "");
         EXPECT_EQ(port.line().baud, 9600);
         EXPECT_EQ(port.readMode(), devlink::ReadMode::Normal);
-        const std::size_t found = window->linkState().modules.size();
+        EXPECT_NE(window->Text(id::kInternalVersion), c.shown);
         host.Advance(1000);
         // The identify poll finds the module again, running the new program.
-        EXPECT_GT(window->linkState().modules.size(), found);
+        EXPECT_EQ(window->Text(id::kInternalVersion), c.shown);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -210,11 +211,13 @@ TEST_F(ParameterDownloadsTest, TheOrderIsDoneOnlyWhenEveryWriteWasAnswered) {
         c.fault();
         PressDownloadOrder();
         if (c.silentAfterBlock) {
-            while (ReceivedWithFunction(0x7E).empty()) host.Advance(1);
-            host.Advance(50);
-            module.faults().silent = true;
+            // The module falls silent as the first point write reaches it.
+            port.SetWriteObserver([this](std::span<const std::uint8_t> frame) {
+                if (frame.size() > 1 && frame[1] == 0x02) module.faults().silent = true;
+            });
         }
         host.Advance(10000);
+        port.SetWriteObserver(nullptr);
         const std::vector<std::string> boxes = BoxTexts();
         EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "下载参数完成！"), 0);
         EXPECT_EQ(std::count(boxes.begin(), boxes.end(),
