@@ -33,10 +33,12 @@ TEST_F(DownloadTest, TheImageGoesOutInPacketsAndTheModuleRunsIt) {
         {image1025,
          {WithCrc({0x00, 0x84}), WithCrc({0x00, 0x85, 0x03, 0x00}), PacketFrame(image1025, 0),
           PacketFrame(image1025, 512), WithCrc(last1025)},
-         0x5123, "V5123"},
+         0x5123,
+         "V5123"},
         {image512,
          {WithCrc({0x00, 0x84}), WithCrc({0x00, 0x85, 0x01, 0x00}), WithCrc(whole512)},
-         0x5124, "V5124"},
+         0x5124,
+         "V5124"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image.size());
