@@ -63,7 +63,8 @@ const FormField kFormFields[] = {
 
 // The framework's own range message, after the field's label.
 std::string RefusalText(const char* label, FieldRange range) {
-    const std::string field = "\"" + std::string(label) + "\"：";
+    std::string field = "\"";
+    field.append(label).append("\"：");
     switch (range) {
         case FieldRange::Byte:
             return field + "请输入一个介于 0 和 255 之间的整数。";
