@@ -203,10 +203,14 @@ std::string MaskEach(std::string_view text, std::vector<std::string> secrets) {
 }  // namespace
 
 std::string MaskPassword(std::string_view uri) {
+    const bool keywordForm = AuthorityStart(uri) == std::string_view::npos;
     std::string masked;
     std::size_t copied = 0;
     for (const Span& span : PasswordSpans(uri)) {
         masked.append(uri.substr(copied, span.begin - copied)).append(kMask);
+        // A quoted value may touch the next keyword ("password='a b'dbname=x"); the unquoted
+        // mask would run into it, so a space keeps the mask a value of its own.
+        if (keywordForm && span.end < uri.size() && !IsSpace(uri[span.end])) masked += ' ';
         copied = span.end;
     }
     return masked.append(uri.substr(copied));

@@ -43,6 +43,8 @@ TEST(ConnectionUriTest, PasswordsAreMaskedWhereLibpqFindsThem) {
         {"host=db.line password = 'a b\\' c' dbname=f", "host=db.line password = *** dbname=f"},
         {"password=s3\\ cret host=db.line", "password=*** host=db.line"},
         {"host=db.line password='s3cret", "host=db.line password=***"},
+        // A quoted value touching the next keyword: the mask must not run into it.
+        {"password='a b'password='c d' dbname=f", "password=*** password=*** dbname=f"},
     };
     for (const auto& c : cases) EXPECT_EQ(factory::MaskPassword(c.uri), c.masked) << c.uri;
 }
