@@ -98,6 +98,15 @@ std::string ParseLine(std::string_view line, Command& c) {
         c.id = *id;
         return {};
     };
+    // An optional last word: the time limit in milliseconds, else the default one.
+    const auto optionalTimeLimit = [&]() -> std::string {
+        c.number = kDefaultWaitUntilMs;
+        if (words.AtEnd()) return {};
+        const std::optional<int> ms = Number(words.Next());
+        if (!ms) return "the time limit must be milliseconds";
+        c.number = *ms;
+        return {};
+    };
     const auto needText = [&](const char* what) -> std::string {
         std::optional<std::string> text = words.Text();
         if (!text)
@@ -139,12 +148,7 @@ std::string ParseLine(std::string_view line, Command& c) {
         const std::optional<std::string> value = words.Next();
         if (!value) return words.BadQuote() ? "unterminated quote" : "the value is missing";
         c.text = *value;
-        c.number = kDefaultWaitUntilMs;
-        if (!words.AtEnd()) {
-            const std::optional<int> ms = Number(words.Next());
-            if (!ms) return "the time limit must be milliseconds";
-            c.number = *ms;
-        }
+        error = optionalTimeLimit();
     } else if (verb == "say") {
         c.op = Op::Say;
         c.text = words.Text().value_or("");
@@ -180,22 +184,13 @@ std::string ParseLine(std::string_view line, Command& c) {
         if (!text) return words.BadQuote() ? "unterminated quote" : "the \"text\" is missing";
         c.text = *text;
         c.number = kDefaultWaitUntilMs;
-        if (c.op == Op::WaitUntil && !words.AtEnd()) {
-            const std::optional<int> ms = Number(words.Next());
-            if (!ms) return "the time limit must be milliseconds";
-            c.number = *ms;
-        }
+        if (c.op == Op::WaitUntil) error = optionalTimeLimit();
     } else if (verb == "wait-box") {
         c.op = Op::WaitBox;
         const std::optional<std::string> text = words.Next();
         if (!text) return words.BadQuote() ? "unterminated quote" : "the \"text\" is missing";
         c.text = *text;
-        c.number = kDefaultWaitUntilMs;
-        if (!words.AtEnd()) {
-            const std::optional<int> ms = Number(words.Next());
-            if (!ms) return "the time limit must be milliseconds";
-            c.number = *ms;
-        }
+        error = optionalTimeLimit();
     } else if (verb == "answer" || verb == "close") {
         c.op = verb == "answer" ? Op::Answer : Op::Close;
         const std::optional<int> code = AnswerCode(words.Next());
