@@ -34,9 +34,8 @@ PtyServer::PtyServer(Module& module, platform::PseudoTerminal& terminal, PtyServ
       options_(options),
       stopRequested_(std::move(stopRequested)) {}
 
-// Sleeps `duration`, or less when a stop is requested.
-void PtyServer::SleepUnlessStopped(milliseconds duration) const {
-    const auto end = Clock::now() + duration;
+// Sleeps until `end`, or less when a stop is requested.
+void PtyServer::SleepUntilUnlessStopped(Clock::time_point end) const {
     while (!stopRequested_() && Clock::now() < end) {
         std::this_thread::sleep_for(
             std::min<Clock::duration>(milliseconds{kSliceMs}, end - Clock::now()));
@@ -50,7 +49,7 @@ void PtyServer::Run() {
                 break;
             case platform::PtyWait::HungUp:
                 if (options_.endOnHangUp && !ReopenedSoon()) return;
-                if (!options_.endOnHangUp) SleepUnlessStopped(kHangUpCheck);
+                if (!options_.endOnHangUp) SleepUntilUnlessStopped(Clock::now() + kHangUpCheck);
                 break;
             case platform::PtyWait::Readable:
                 Answer(GatherFrame());
@@ -78,36 +77,35 @@ std::vector<std::uint8_t> PtyServer::GatherFrame() {
     return frame;
 }
 
+// The reply delay runs from the request's end on the line, as a module's does: the silence
+// that tells the module the frame has ended passes within it, not before it.
 void PtyServer::Answer(const std::vector<std::uint8_t>& request) {
     if (request.empty()) return;
     // At another speed than the module's, the request is only noise to it.
     if (terminal_.Line().baud != module_.line().baud) return;
-    if (options_.paceRequests) WaitForRequestOnLine(request.size());
+    const Clock::time_point requestEnd =
+        options_.paceRequests ? frameStarted_ + OnLine(request.size()) : Clock::now();
+    SleepUntilUnlessStopped(requestEnd);
     const std::vector<std::uint8_t> reply = module_.Handle(request);
     if (reply.empty()) return;
-    SleepUnlessStopped(milliseconds{module_.ReplyDelayMs()});
-    if (!stopRequested_()) Send(reply);
+    const Clock::time_point answerStarts = requestEnd + milliseconds{module_.ReplyDelayMs()};
+    SleepUntilUnlessStopped(answerStarts);
+    if (!stopRequested_()) Send(reply, std::max(answerStarts, Clock::now()));
 }
 
-void PtyServer::WaitForRequestOnLine(std::size_t requestBytes) const {
+// The time `bytes` take on the line at the tool's settings; none when no speed is set.
+Clock::duration PtyServer::OnLine(std::size_t bytes) const {
     const platform::SerialLineSettings line = terminal_.Line();
-    if (line.baud <= 0) return;
-    const std::chrono::duration<double> onLine(static_cast<double>(requestBytes) *
+    if (line.baud <= 0) return Clock::duration::zero();
+    const std::chrono::duration<double> onLine(static_cast<double>(bytes) *
                                                platform::BitsPerCharacter(line) / line.baud);
-    std::this_thread::sleep_until(frameStarted_ +
-                                  std::chrono::duration_cast<Clock::duration>(onLine));
+    return std::chrono::duration_cast<Clock::duration>(onLine);
 }
 
-// Paced: the answer arrives whole when its last byte would have, at one character time per
-// byte of the tool's line settings.
-void PtyServer::Send(const std::vector<std::uint8_t>& reply) {
-    const platform::SerialLineSettings line = terminal_.Line();
-    if (options_.pace && line.baud > 0) {
-        const std::chrono::duration<double> onLine(static_cast<double>(reply.size()) *
-                                                   platform::BitsPerCharacter(line) / line.baud);
-        std::this_thread::sleep_until(Clock::now() +
-                                      std::chrono::duration_cast<Clock::duration>(onLine));
-    }
+// Paced: the answer started at `starts` arrives whole when its last byte would have, at one
+// character time per byte of the tool's line settings.
+void PtyServer::Send(const std::vector<std::uint8_t>& reply, Clock::time_point starts) {
+    if (options_.pace) std::this_thread::sleep_until(starts + OnLine(reply.size()));
     terminal_.Write(reply);
 }
 

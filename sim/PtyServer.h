@@ -1,7 +1,8 @@
 #pragma once
 // Serves a simulated module on the master side of a pseudo-terminal: gathers each request
-// frame (it ends when the line stays idle), lets the module answer after its reply delay and
-// writes the answer back, optionally taking the time its bytes need on the line.
+// frame (it ends when the line stays idle), lets the module answer its reply delay after the
+// request's end and writes the answer back, optionally taking the time its bytes need on the
+// line.
 
 #include <chrono>
 #include <cstdint>
@@ -20,8 +21,9 @@ struct PtyServerOptions {
     // that the tool's reader takes for its end.
     bool pace = false;
     bool endOnHangUp = true;  // the tool closing the line for good ends the server
-    // A request is answered no sooner than its bytes would have taken on the line, counted from
-    // its first byte, as a module on a real line hears the last byte only then.
+    // A request ends when its bytes would have taken their time on the line, counted from its
+    // first byte, as a module on a real line hears the last byte only then; the reply delay
+    // runs from there.
     bool paceRequests = false;
 };
 
@@ -39,12 +41,12 @@ class PtyServer {
   private:
     std::vector<std::uint8_t> GatherFrame();
     void Answer(const std::vector<std::uint8_t>& request);
-    void Send(const std::vector<std::uint8_t>& reply);
+    void Send(const std::vector<std::uint8_t>& reply, std::chrono::steady_clock::time_point starts);
     bool ReopenedSoon();
     int FrameGapMs() const;
 
-    void SleepUnlessStopped(std::chrono::milliseconds duration) const;
-    void WaitForRequestOnLine(std::size_t requestBytes) const;
+    std::chrono::steady_clock::duration OnLine(std::size_t bytes) const;
+    void SleepUntilUnlessStopped(std::chrono::steady_clock::time_point end) const;
 
     Module& module_;
     platform::PseudoTerminal& terminal_;

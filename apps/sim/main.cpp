@@ -12,6 +12,7 @@
 #include "apps/sim/SimOptions.h"
 #include "platform/Clock.h"
 #include "platform/PseudoTerminal.h"
+#include "platform/SerialDevice.h"
 #include "platform/StopSignal.h"
 #include "sim/MeterThread.h"
 #include "sim/PtyServer.h"
@@ -75,6 +76,8 @@ int Serve(const simapp::SimOptions& options) {
             NextUnitWhenAsked(options.nextUnitFile, module);
             return platform::StopSignalReceived();
         };
+        // A paced line keeps its timing only when the server wakes on time.
+        if (options.pace) platform::RaiseCurrentThreadPriority();
         sim::PtyServer(module, terminal, serverOptions, stopRequested).Run();
     } catch (const std::system_error& error) {
         std::cerr << "raz6100-sim: no pseudo-terminal: " << error.what() << std::endl;
