@@ -93,8 +93,10 @@ bool StartDownload(app::MainContext& context, const ProgramPackets& packets) {
     link.upgradeActive = true;
     // A version shown there means the module has answered as a boot loader or to the
     // boot-loader version read: the run can start at once. Otherwise it waits for other traffic
-    // to start the send timer.
-    if (!context.window.Text(app::id::kBootVersion).empty()) {
+    // to start the send timer. A request still waiting for its answer goes first: its answer
+    // would otherwise arrive after the enter-download request and be taken for that one's, and
+    // handling it sends the download's first request at once.
+    if (!context.window.Text(app::id::kBootVersion).empty() && !link.awaitingReply) {
         context.window.SetTimer(app::timer::kSend, kSendPeriodMs);
     }
     return true;

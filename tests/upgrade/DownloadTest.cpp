@@ -115,6 +115,24 @@ TEST_F(DownloadTest, ARequestLeftUnansweredBeforeTheDownloadDoesNotFailIt) {
                   "升级程序后将覆盖上次用户程序，\r\n你确定要升级用户程序吗？", "升级完毕"}));
 }
 
+// A download pressed while a request waits for its answer (here the module answers after
+// 40 ms) starts once the answer is in; sent before it, its enter-download request would take
+// that answer for its own and the download would fail at once.
+TEST_F(DownloadTest, ADownloadStartedWhileAnAnswerIsDueWaitsForIt) {
+    StartAndSettle();
+    ASSERT_FALSE(window->Text(id::kBootVersion).empty());
+    module.faults().replyDelayMs = 40;
+    while (!host.IsTimerRunning(*window, app::timer::kReplyTimeout)) host.Advance(1);
+    PressUpgrade(WriteImage("program.BIN", ImageBytes(100)));
+    ASSERT_TRUE(window->linkState().upgradeActive);
+    RunDownload(5000);
+
+    EXPECT_EQ(DownloadFrames().size(), 3U);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "升级程序后将覆盖上次用户程序，\r\n你确定要升级用户程序吗？", "升级完毕"}));
+}
+
 // Escape (or the close box) in the middle of a download asks before it ends the program: "No"
 // lets the download run to its end, after which nothing is asked; "Yes" ends the program.
 TEST_F(DownloadTest, EscapeDuringADownloadAsksBeforeEndingTheProgram) {
