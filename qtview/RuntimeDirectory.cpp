@@ -1,4 +1,4 @@
-#include "apps/tool/RuntimeDirectory.h"
+#include "qtview/RuntimeDirectory.h"
 
 #include <cstdlib>
 #include <string>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-namespace tool {
+namespace qtview {
 
 void EnsureRuntimeDirectory() {
 #ifndef _WIN32
@@ -26,4 +26,4 @@ void EnsureRuntimeDirectory() {
 #endif
 }
 
-}  // namespace tool
+}  // namespace qtview

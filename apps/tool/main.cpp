@@ -15,7 +15,6 @@
 #include "app/Application.h"
 #include "app/SettingsFile.h"
 #include "apps/tool/PortReport.h"
-#include "apps/tool/RuntimeDirectory.h"
 #include "apps/tool/SimulatedLine.h"
 #include "apps/tool/ToolOptions.h"
 #include "link/TrafficRecord.h"
@@ -24,6 +23,7 @@
 #include "platform/SerialPorts.h"
 #include "qtview/DialogView.h"
 #include "qtview/QtHost.h"
+#include "qtview/RuntimeDirectory.h"
 #include "qtview/TrafficMonitor.h"
 #include "script/ScriptParser.h"
 #include "script/ScriptRunner.h"
@@ -116,7 +116,7 @@ int RunTool(int argc, char** argv, const tool::ToolOptions& options,
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    tool::EnsureRuntimeDirectory();
+    qtview::EnsureRuntimeDirectory();
     QApplication application(argc, argv);
     qtview::QtHost host;
     host.SetViewCreated(

@@ -26,6 +26,7 @@
 #include "pages/property/PropertyPagesFeature.h"
 #include "qtview/DialogView.h"
 #include "qtview/QtHost.h"
+#include "qtview/RuntimeDirectory.h"
 #include "sim/LinkedPort.h"
 #include "sim/Module.h"
 #include "widgets/GridFormat.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtview::EnsureRuntimeDirectory();
     QApplication application(argc, argv);
     qtview::QtHost host;
     host.SetInteractive(false);

@@ -28,6 +28,7 @@
 #include "link/TrafficRecord.h"
 #include "platform/SerialPorts.h"
 #include "qtview/QtHost.h"
+#include "qtview/RuntimeDirectory.h"
 #include "transport/SerialPort.h"
 
 namespace {
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a measurement needs no screen
+    qtview::EnsureRuntimeDirectory();
     QApplication application(argc, argv);
     return Measure(*turnarounds, record);
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "qtview/RuntimeDirectory.h"
+
 namespace testsupport {
 namespace {
 
@@ -18,6 +20,7 @@ class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtview::EnsureRuntimeDirectory();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
