@@ -267,6 +267,7 @@ kit::LResult TransactionEngine::OnPortData(kit::WParam w, kit::LParam l) {
     fields_.receivedFrame = devlink::HexText(received);
     window_.UpdateData(false);
     if (devlink::IsBootLoaderAnswer(received)) {
+        state_.awaitingReply = false;
         BootLoaderAnswer();
         return 0;
     }
