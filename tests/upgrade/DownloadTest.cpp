@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "UpgradeFixture.h"
+#include "link/Frames.h"
+#include "link/Tags.h"
 
 namespace {
 
@@ -115,18 +117,29 @@ TEST_F(DownloadTest, ARequestLeftUnansweredBeforeTheDownloadDoesNotFailIt) {
                   "升级程序后将覆盖上次用户程序，\r\n你确定要升级用户程序吗？", "升级完毕"}));
 }
 
-// A download pressed while a request waits for its answer (here the module answers after
-// 40 ms) starts once the answer is in; sent before it, its enter-download request would take
-// that answer for its own and the download would fail at once.
+// A download pressed while a request waits for its answer (here the hardware-version read,
+// answered after 40 ms) starts once the answer is in; sent before it, its enter-download
+// request would take that answer for its own and the download would fail at once.
 TEST_F(DownloadTest, ADownloadStartedWhileAnAnswerIsDueWaitsForIt) {
     StartAndSettle();
     ASSERT_FALSE(window->Text(id::kBootVersion).empty());
     module.faults().replyDelayMs = 40;
+    while (host.IsTimerRunning(*window, app::timer::kReplyTimeout)) host.Advance(1);
+    window->engine().Queue(devlink::HardwareVersionRequest(), devlink::tag::kHardwareVersionRead);
     while (!host.IsTimerRunning(*window, app::timer::kReplyTimeout)) host.Advance(1);
+    // What the window had received when the enter-download request went out.
+    std::string receivedBeforeEnter = "(not sent)";
+    window->SetWatcher([&](const kit::Control& control) {
+        if (control.id == id::kSentFrame && control.text.rfind("00 84", 0) == 0) {
+            receivedBeforeEnter = window->Text(id::kReceivedFrame);
+        }
+    });
     PressUpgrade(WriteImage("program.BIN", ImageBytes(100)));
     ASSERT_TRUE(window->linkState().upgradeActive);
     RunDownload(5000);
+    window->SetWatcher(nullptr);
 
+    EXPECT_EQ(receivedBeforeEnter.rfind("55 55 15", 0), 0U) << receivedBeforeEnter;
     EXPECT_EQ(DownloadFrames().size(), 3U);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
