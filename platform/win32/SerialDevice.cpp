@@ -6,6 +6,8 @@
 #include "platform/SerialDevice.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <timeapi.h>
 
 #include <array>
 #include <chrono>
@@ -99,6 +101,10 @@ bool SerialDevice::Open(int portNumber) {
     }
     impl_->port = port;
     impl_->openError.clear();
+    // The system's waits end on its clock's tick, 15.6 ms by default: the line's silence of
+    // 1 ms before a request, and every read gap, would last up to a tick. While a port is open
+    // the clock ticks every millisecond.
+    timeBeginPeriod(1);
     return true;
 }
 
@@ -119,6 +125,7 @@ void SerialDevice::Close() {
     if (impl_->port == nullptr) return;
     CloseHandle(impl_->port);
     impl_->port = nullptr;
+    timeEndPeriod(1);
 }
 
 std::optional<SerialFailure> SerialDevice::Configure(SerialReadTiming timing,
@@ -258,7 +265,7 @@ SerialCount SerialDevice::Read(std::span<std::uint8_t> block, const BlockEnd& en
     return rest;
 }
 
-// The system's waits count whole milliseconds (and may end on the next tick of its clock).
+// The system's waits count whole milliseconds, on the 1 ms clock tick set while the port is open.
 void SerialDevice::WaitForSilence() {
     const auto left =
         impl_->lastReceived + InterFrameSilence(impl_->line) - std::chrono::steady_clock::now();
