@@ -73,16 +73,17 @@ TEST(ProgramScript, PropertyPagesKeepWhatWasWrittenAcrossReopening) {
               "SMD256=-42\n");
 }
 
-// A value the module does not send fails the script, naming what the item showed.
+// A value the module does not send fails the script, naming what the item showed. The wait
+// leaves the page time to open and read its block on a loaded machine (300 ms did not).
 TEST(ProgramScript, WaitItemFailsWhenTheModuleDoesNotShowTheValue) {
     const Outcome o = RunScript(
         "wait-until 1010 \"RAZ6100\"\n"
         "click 1361\n"
-        "wait-item 1360 \"SMD256\" 7 300\n"
+        "wait-item 1360 \"SMD256\" 7 3000\n"
         "quit\n",
         "--headless --simulate");
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_EQ(o.output, "line 3: waited 300 ms for SMD256=7, saw SMD256=0\n");
+    EXPECT_EQ(o.output, "line 3: waited 3000 ms for SMD256=7, saw SMD256=0\n");
 }
 
 // Without a login session's runtime folder the toolkit has nothing to warn about.
