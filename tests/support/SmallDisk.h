@@ -1,7 +1,8 @@
 #pragma once
 // A disk of a few hundred kilobytes for one test: a tmpfs mounted on a directory of the test's
 // own, so that a store on it can run out of space. Mounting needs root (CAP_SYS_ADMIN); where
-// it is not allowed, mounted() is false and why() says why, for the test's skip message.
+// it is not allowed, mounted() is false and why() says why, for the test's skip message (a
+// skip under CI too: a machine's rights are no fault of the code).
 
 #include <fcntl.h>
 #include <sys/mount.h>
