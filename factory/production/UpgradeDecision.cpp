@@ -38,6 +38,35 @@ bool BootVersionNamesAFileHere(app::MainContext& context) {
     return false;
 }
 
+// The store's answer whether the ordered image is there: the IAP download starts only then.
+void StartIapIfFetched(app::MainContext& context, const std::string& name,
+                       const FetchedImage& fetched) {
+    if (!fetched.image) {
+        DiagnosticBox(context, WithStoreError("未从OA数据库中获取到升级文件:", fetched.storeError));
+        const std::string text = "升级文件不存在,退出升级过程,文件为:" + name;
+        NoticeBox(context, text);
+        FailChain(context, text);
+        return;
+    }
+    DiagnosticBox(context, "从OA中获得Bin成功,大小");
+    DiagnosticBox(context, "开始升级IAP");
+    upgrade::ShowWorkflowStep(context, std::string("自动升级：下载IAP程序 ") + kIapPath);
+    context.settings.workflowState =
+        StartFileDownload(context, kIapPath) ? workflow::kIapDownload : workflow::kFailed;
+}
+
+// The ordered image is looked for off the window's thread (the store can keep a caller
+// waiting); the answer decides whether the IAP download starts.
+void StartIapWhenImageAvailable(app::MainContext& context) {
+    DiagnosticBox(context, "看看OA中的升级Bin是否存在");
+    const std::string name = context.order.imageFileName;
+    context.background->Run<FetchedImage>(
+        [settings = context.settings, name] { return FetchOrderedImage(settings, name); },
+        [&context, name](const FetchedImage& fetched) {
+            StartIapIfFetched(context, name, fetched);
+        });
+}
+
 }  // namespace
 
 bool CheckImageVersion(app::MainContext& context) {
@@ -69,29 +98,8 @@ bool CheckBootVersion(app::MainContext& context) {
     }
     DiagnosticBox(context, "需要升级boot,看看升级bin文件是否存在");
     if (!BootVersionNamesAFileHere(context)) return false;
-    if (ImageAvailable(context)) {
-        DiagnosticBox(context, "开始升级IAP");
-        upgrade::ShowWorkflowStep(context, std::string("自动升级：下载IAP程序 ") + kIapPath);
-        context.settings.workflowState =
-            StartFileDownload(context, kIapPath) ? workflow::kIapDownload : workflow::kFailed;
-    } else {
-        const std::string text =
-            "升级文件不存在,退出升级过程,文件为:" + context.order.imageFileName;
-        NoticeBox(context, text);
-        FailChain(context, text);
-    }
+    StartIapWhenImageAvailable(context);
     return false;
-}
-
-bool ImageAvailable(app::MainContext& context) {
-    DiagnosticBox(context, "看看OA中的升级Bin是否存在");
-    const FetchedImage fetched = FetchOrderedImage(context.settings, context.order.imageFileName);
-    if (fetched.image) {
-        DiagnosticBox(context, "从OA中获得Bin成功,大小");
-    } else {
-        DiagnosticBox(context, WithStoreError("未从OA数据库中获取到升级文件:", fetched.storeError));
-    }
-    return fetched.image.has_value();
 }
 
 namespace {

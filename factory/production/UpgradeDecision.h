@@ -20,12 +20,10 @@ namespace factory {
 // parameters may be written. False when the chain started or was refused.
 bool CheckImageVersion(app::MainContext& context);
 
-// True when the module's boot loader is the ordered one (or none is ordered). Otherwise starts
-// the IAP download when the ordered image is available, and returns false.
+// True when the module's boot loader is the ordered one (or none is ordered). Otherwise asks
+// the factory database for the ordered image and returns false; the IAP download starts with
+// the store's answer when the database holds a usable image (the image is not kept).
 bool CheckBootVersion(app::MainContext& context);
-
-// True when the factory database holds a usable ordered image. The image is not kept.
-bool ImageAvailable(app::MainContext& context);
 
 // Fetches the ordered image and downloads it (workflow state 2); a failed fetch ends the chain.
 void DownloadOrderedImage(app::MainContext& context);

@@ -1,7 +1,8 @@
 // The parameter texts: the first byte chooses the reader, the rest is its input. A project or
 // description file goes through the file check and then the reader its content calls for; an
 // order text goes to the item-list reader as the command line hands it over (UTF-8 or code
-// page 936 bytes). Each input gets a fresh main window, whose fields the readers fill.
+// page 936 bytes); the final tuning's text from the factory database goes to the line reader
+// as it was stored. Each input gets a fresh main window, whose fields the readers fill.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::MainContext& context = window->context();
     if ((data[0] & 1U) != 0) {
         factory::ParseItemList(context, input);
+        return 0;
+    }
+    // The final tuning's text as the factory database hands it over: no file check before.
+    if ((data[0] & 4U) != 0) {
+        factory::ParseLineList(context, input);
         return 0;
     }
     const factory::DecodedFile file = factory::DecodeParameterFile(input);

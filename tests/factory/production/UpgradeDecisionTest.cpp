@@ -2,10 +2,14 @@
 // downloaded first and how it is cut into packets, and every way the chain can be refused or
 // fail, each ending with its box, workflow state 255 and a tool that can start over.
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProductionFixture.h"
@@ -110,6 +114,71 @@ TEST_F(PacketAndPathTest, ABootVersionThatIsNotAPlainFileNameIsRefused) {
         EXPECT_EQ(State(), 255);
         EXPECT_TRUE(DownloadFrames().empty());
     }
+}
+
+// Another station's write holding the store: an exclusive lock on the file until Release.
+class StoreLock {
+  public:
+    explicit StoreLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~StoreLock() { sqlite3_close(db_); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    bool locked() const { return locked_; }
+    void Release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+class ImageLookupTest : public ProductionFixture {};
+
+// Before the boot loader is touched the store is asked whether it holds the ordered image. The
+// store keeps that call waiting (another station's write): the window goes on meanwhile,
+// shows that it waits, lets no other store call start, and the IAP download starts with the
+// store's answer. (The call ran on the window's thread: the window froze until the store
+// answered.)
+TEST_F(ImageLookupTest, TheStoreIsAskedForTheOrderedImageOffTheWindowsThread) {
+    StoreImage(ImageBytes(1000));
+    const Bytes iap = ImageBytes(700, "RAZSIM-IAP");
+    WriteImage("IAP.bin", iap);
+    StartWithOrder(OrderText("V5101", "2.2"));
+    host.SetBackgroundThreads(true);
+    StoreLock lock(settings.factoryDb);
+    ASSERT_TRUE(lock.locked());
+
+    PressDownloadOrder();
+    for (int step = 0; step < 20; ++step) {
+        host.Advance(50);
+        EXPECT_TRUE(host.BusyCursor());
+        for (int button :
+             {app::id::kUploadParameters, app::id::kDownloadOrder, app::id::kDownloadFinalTuning}) {
+            EXPECT_FALSE(window->IsEnabled(button)) << button;
+        }
+    }
+    EXPECT_EQ(Status(), "正在访问工厂数据库，请稍候……");
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(State(), 0);
+    EXPECT_TRUE(DownloadFrames().empty());
+
+    lock.Release();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (State() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        host.Advance(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(State(), 4);
+    EXPECT_FALSE(host.BusyCursor());
+    RunDownload();
+    const std::vector<Bytes> frames = DownloadFrames();
+    ASSERT_GE(frames.size(), 3U);
+    EXPECT_EQ(frames[1], WithCrc({0x00, 0x85, 0x02, 0x00}));
+    EXPECT_EQ(frames[2], PacketFrame(iap, 0));
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 struct FailureCase {

@@ -1,5 +1,5 @@
 // The store under the faults a production line meets: the tool killed in the middle of an
-// upload, and many stations uploading at the same moment. Each store is found through the
+// upload, many stations uploading at the same moment, a full disk. Each store is found through the
 // opener, as the tool finds it.
 
 #include <gtest/gtest.h>
@@ -10,14 +10,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "factory/admin/FactoryDbTool.h"
 #include "factory/service/OpenFactoryService.h"
 #include "tests/support/FreshStore.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -140,6 +144,40 @@ TEST(SqliteStoreFaultTest, AToolKilledInTheMiddleOfAnUploadLeavesASoundFile) {
         }
         EXPECT_EQ(store->Records().value.size(), records.value.size() + 2);
     }
+}
+
+// raz6100-factorydb adding an upgrade image to a store whose disk runs full: the message names
+// the file, the command fails, the image is not there, the file stays sound, and the same
+// command succeeds once space is freed.
+TEST(SqliteStoreFaultTest, AFullDiskFailsAddImageWithTheFileAndLeavesTheStoreSound) {
+    testsupport::SmallDisk disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.Path("factory.db").string();
+    ASSERT_FALSE(Open(path)->Initialise().Failed());
+    const std::string imageFile = testsupport::TempPath("image.bin").string();
+    std::ofstream(imageFile, std::ios::binary) << std::string(96 * 1024, '\x5A');
+    const auto addImage = [&](std::ostringstream& err) {
+        const std::vector<std::string_view> words{"--db", path, "add-image", "V5101.bin",
+                                                  imageFile};
+        std::ostringstream out;
+        return factory::RunFactoryDbTool(words, "/nonexistent", "1.1.9", out, err);
+    };
+    disk.Fill();
+
+    std::ostringstream err;
+    EXPECT_NE(addImage(err), 0);
+    EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+    EXPECT_FALSE(Open(path)->GetUpgradeImage("V5101.bin").value.has_value());
+
+    disk.Free();
+    std::ostringstream errAfter;
+    EXPECT_EQ(addImage(errAfter), 0) << errAfter.str();
+    EXPECT_EQ(IntegrityCheck(path), "ok");
+    const auto stored = Open(path)->GetUpgradeImage("V5101.bin");
+    ASSERT_TRUE(stored.value.has_value()) << stored.error;
+    EXPECT_EQ(stored.value->size(), 96U * 1024U);
+    std::filesystem::remove(imageFile);
 }
 
 }  // namespace
