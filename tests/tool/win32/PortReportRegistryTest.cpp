@@ -19,9 +19,11 @@ namespace {
 TEST(PortReportRegistry, ListsTheRegistrysPortsWithEachFtdiAdaptersLatencyTimer) {
     if (!testsupport::OwnRegistry()) GTEST_SKIP() << testsupport::kOwnRegistryOnly;
     testsupport::ClearFtdiBus();
-    ASSERT_TRUE(testsupport::WriteSerialCommKey({{L"\\Device\\VCP1", REG_SZ, L"COM5"},
-                                                 {L"\\Device\\Serial0", REG_SZ, L"COM1"},
-                                                 {L"\\Device\\VCP0", REG_SZ, L"COM3"}}));
+    // Values in the order the key lists them (Wine lists them by name); the COM numbers are
+    // not in order.
+    ASSERT_TRUE(testsupport::WriteSerialCommKey({{L"\\Device\\Serial0", REG_SZ, L"COM1"},
+                                                 {L"\\Device\\VCP0", REG_SZ, L"COM5"},
+                                                 {L"\\Device\\VCP1", REG_SZ, L"COM3"}}));
     ASSERT_TRUE(testsupport::WriteFtdiInstance(L"VID_0403+PID_6001+A10KZ3A", L"0000", L"COM3", 16));
     ASSERT_TRUE(testsupport::WriteFtdiInstance(L"VID_0403+PID_6015+DQ00X1A", L"0000", L"COM5", 1));
 
@@ -29,13 +31,13 @@ TEST(PortReportRegistry, ListsTheRegistrysPortsWithEachFtdiAdaptersLatencyTimer)
         tool::PortReport(platform::ListSerialPorts(), platform::DescribePort, {});
     testsupport::ClearFtdiBus();
     EXPECT_EQ(report,
+              "COM1  \\\\.\\COM1\n"
+              "    no description from the system\n"
+              "    may open: not known here\n"
               "COM5  \\\\.\\COM5\n"
               "    USB serial adapter (FTDI driver): (no product name) [USB 0403:6015], serial "
               "number DQ00X1\n"
               "    latency timer: 1 ms\n"
-              "    may open: not known here\n"
-              "COM1  \\\\.\\COM1\n"
-              "    no description from the system\n"
               "    may open: not known here\n"
               "COM3  \\\\.\\COM3\n"
               "    USB serial adapter (FTDI driver): (no product name) [USB 0403:6001], serial "
