@@ -44,7 +44,11 @@ struct PortDetails {
     PortAccess access;
 };
 
-// Describes the machine's device `device` (e.g. "/dev/ttyUSB0") for the current user.
+// Describes the machine's device `device` (e.g. "/dev/ttyUSB0", "\\.\COM3") for the current
+// user.
 PortDetails DescribePort(const std::string& device);
+
+// What a user of this system does about an adapter's latency timer above 1 ms.
+std::string LatencyTimerAdvice();
 
 }  // namespace platform

@@ -33,7 +33,7 @@ QString DialogFontFamily(const std::string& name) {
 // That keeps every template's layout as it was drawn.
 struct DialogFontChoice {
     QFont font;
-    BaseUnits units;
+    kit::BaseUnits units;
 };
 
 DialogFontChoice ChooseDialogFont(const kit::DialogTemplate& t) {
@@ -43,14 +43,13 @@ DialogFontChoice ChooseDialogFont(const kit::DialogTemplate& t) {
     if (family == QString::fromStdString(t.fontName)) {
         font.setPointSize(t.fontPoints);
         const QFontMetrics metrics(font);
-        return {
-            font,
-            {AverageCharWidth(metrics.horizontalAdvance(QString::fromLatin1(kAverageWidthSample))),
-             metrics.height()}};
+        return {font,
+                {kit::AverageCharWidth(
+                     metrics.horizontalAdvance(QString::fromLatin1(kit::kAverageWidthSample))),
+                 metrics.height()}};
     }
-    const int pixels = (t.fontPoints * 96 + 36) / 72;
-    font.setPixelSize(pixels);
-    return {font, {pixels / 2, pixels}};
+    font.setPixelSize(kit::FontPixels(t.fontPoints));
+    return {font, kit::SongFaceUnits(t.fontPoints)};
 }
 
 }  // namespace
@@ -62,7 +61,8 @@ DialogView::DialogView(kit::Dialog& dialog, const CustomFactories& customs, QWid
     setFont(choice.font);
     units_ = choice.units;
     setWindowTitle(QString::fromStdString(dialog.Title()));
-    setFixedSize(HorizontalPixels(t.width, units_), VerticalPixels(dialog.WindowHeight(), units_));
+    setFixedSize(kit::HorizontalPixels(t.width, units_),
+                 kit::VerticalPixels(dialog.WindowHeight(), units_));
     for (const kit::Control& control : dialog.Controls()) AddControl(control, customs);
     dialog.SetObserver(this);
 }
@@ -96,7 +96,7 @@ void DialogView::AddControl(const kit::Control& control, const CustomFactories& 
 }
 
 QRect DialogView::ControlGeometry(const kit::Control& control, const QWidget& widget) const {
-    const kit::Rect px = ToPixels(control.rect, units_);
+    const kit::Rect px = kit::ToPixels(control.rect, units_);
     QRect geometry(px.x, px.y, px.width, px.height);
     switch (control.kind) {
         case kit::ControlKind::DropDown:
@@ -112,8 +112,8 @@ QRect DialogView::ControlGeometry(const kit::Control& control, const QWidget& wi
             if (const auto* frame = qobject_cast<const QFrame*>(&widget)) {
                 line += 2 * frame->frameWidth();
             }
-            if (px.height < line) geometry.adjust(0, -(line - px.height) / 2, 0, 0);
-            if (geometry.height() < line) geometry.setHeight(line);
+            const kit::Rect fitted = kit::FitOneLine(px, line);
+            geometry = QRect(fitted.x, fitted.y, fitted.width, fitted.height);
             break;
         }
         default:
@@ -189,7 +189,7 @@ void DialogView::TitleChanged(const std::string& title) {
 // The top edge stays where it is; only the bottom edge moves.
 void DialogView::HeightChanged(int heightUnits) {
     if (dialog_ == nullptr) return;
-    setFixedSize(width(), VerticalPixels(heightUnits, units_));
+    setFixedSize(width(), kit::VerticalPixels(heightUnits, units_));
 }
 
 // The widget may already show more than the model accepted (a radio button unchecked by a

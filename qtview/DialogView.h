@@ -10,9 +10,9 @@
 #include <string>
 
 #include "kit/Dialog.h"
+#include "kit/DialogUnits.h"
 #include "qtview/ControlWidgets.h"
 #include "qtview/CustomControls.h"
-#include "qtview/DialogUnits.h"
 
 namespace qtview {
 
@@ -28,7 +28,7 @@ class DialogView final : public QDialog, private kit::DialogObserver, private In
     // The widget showing control `id`, or null when the dialog has no such control.
     QWidget* Widget(int id) const;
     // The dialog font's base units the layout was made with.
-    BaseUnits Units() const { return units_; }
+    kit::BaseUnits Units() const { return units_; }
     // The dialog shown, or null after Detach.
     kit::Dialog* dialog() const { return dialog_; }
 
@@ -58,7 +58,7 @@ class DialogView final : public QDialog, private kit::DialogObserver, private In
     void DroppedDown(int id) override;
 
     kit::Dialog* dialog_;
-    BaseUnits units_;
+    kit::BaseUnits units_;
     std::map<int, QWidget*> widgets_;  // controls with an id; the view owns them as children
 };
 

@@ -19,9 +19,8 @@ std::string Identity(const platform::PortDetails& details) {
 std::string LatencyLine(int milliseconds) {
     std::string text = "latency timer: " + std::to_string(milliseconds) + " ms";
     if (milliseconds > 1) {
-        text +=
-            " (above 1 ms: every answer may come that much later; the tool asks for 1 ms "
-            "when it opens the port, a udev rule makes it permanent, see the README)";
+        text += " (above 1 ms: every answer may come that much later; " +
+                platform::LatencyTimerAdvice() + ")";
     }
     return text;
 }

@@ -1,12 +1,10 @@
 #include "apps/tool/SimulatedLine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "apps/tool/SimulatedServer.h"
 #include "platform/SerialPorts.h"
-#include "sim/PtyServer.h"
 
 namespace tool {
 namespace {
@@ -23,35 +21,26 @@ int FreeComNumber() {
     return number;
 }
 
-void PutFirstInPortMap(int number, const std::string& device) {
-    const char* existing = std::getenv(platform::kPortMapVariable);
-    std::string map = "COM" + std::to_string(number) + "=" + device;
-    if (existing != nullptr && *existing != '\0') map += std::string(";") + existing;
-    setenv(platform::kPortMapVariable, map.c_str(), 1);
-}
-
 }  // namespace
 
-SimulatedLine::SimulatedLine() : module_(sim::Model::RAZ6100, 1), comNumber_(FreeComNumber()) {
-    PutFirstInPortMap(comNumber_, terminal_.SlavePath());
-    module_.SetTimeSource(platform::TickMilliseconds);  // the module's clock runs in real time
-    server_ = std::thread([this] {
-        sim::PtyServerOptions options;
-        options.endOnHangUp = false;  // the tool reopens the line whenever it changes speed
-        sim::PtyServer(module_, terminal_, options, [this] { return stop_.load(); }).Run();
-    });
-    try {
-        meter_ = std::make_unique<sim::MeterThread>(sim::Meter::OnFreeLoopback(module_));
-    } catch (...) {
-        stop_ = true;
-        server_.join();
-        throw;
-    }
+SimulatedLine::SimulatedLine()
+    : module_(sim::Model::RAZ6100, 1),
+      comNumber_(FreeComNumber()),
+      server_(SimulatedServer::Start(module_, comNumber_)),
+      meter_(std::make_unique<sim::MeterThread>(sim::Meter::OnFreeLoopback(module_))) {}
+
+// The instrument stops first, then the server.
+SimulatedLine::~SimulatedLine() {
+    meter_.reset();
+    server_.reset();
 }
 
-SimulatedLine::~SimulatedLine() {
-    stop_ = true;
-    server_.join();
+std::string SimulatedLine::Device() const {
+    return server_->Device();
+}
+
+std::unique_ptr<devlink::SerialLink> SimulatedLine::MakePort(kit::Host& host) {
+    return server_->MakePort(host);
 }
 
 }  // namespace tool

@@ -1,41 +1,46 @@
 #pragma once
-// A simulated module served on a new pseudo-terminal by a thread of its own, listed first in
-// the port map so that the tool finds it at once, and the measuring instrument wired to its
-// analogue outputs, on a loopback address of its own.
+// A simulated module the tool finds on a COM port of its own, and the measuring instrument
+// wired to its analogue outputs, on a loopback address of its own. On POSIX systems the module
+// is served on a new pseudo-terminal by a thread of its own, listed first in the port map, and
+// the tool reaches it through its real serial driver; on Windows, which has no pseudo-terminal,
+// the tool's port hands that COM number's requests straight to the module.
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "platform/PseudoTerminal.h"
+#include "kit/Host.h"
+#include "link/SerialLink.h"
 #include "sim/MeterThread.h"
 #include "sim/Module.h"
 
 namespace tool {
 
+class SimulatedServer;  // the system's way of serving the module
+
 class SimulatedLine {
   public:
-    // Opens the pseudo-terminal, puts "COM<n>=<device>" first in RAZ6100_PORTS (n: the first
-    // number from 9 on that no port uses) and starts serving, the instrument too. Throws
-    // std::system_error when no pseudo-terminal or no free loopback address can be had.
+    // Takes the first COM number from 9 on that no port uses and starts serving the module
+    // there, the instrument too. Throws std::system_error when no pseudo-terminal or no free
+    // loopback address can be had.
     SimulatedLine();
-    // Stops the server and waits for it.
+    // Stops serving and waits for the server.
     ~SimulatedLine();
     SimulatedLine(const SimulatedLine&) = delete;
     SimulatedLine& operator=(const SimulatedLine&) = delete;
 
     int ComNumber() const { return comNumber_; }
-    const std::string& Device() const { return terminal_.SlavePath(); }
+    // Where the module is served, for the person ("/dev/pts/4", "in-process").
+    std::string Device() const;
     // The instrument's address ("127.0.0.N"), for mip and vip.
     std::string MeterAddress() const { return meter_->meter().AddressText(); }
+    // The serial port the tool is to use: it reaches the module on ComNumber() and the
+    // system's ports on every other number. `host` must outlive the port; the line too.
+    std::unique_ptr<devlink::SerialLink> MakePort(kit::Host& host);
 
   private:
     sim::Module module_;
-    platform::PseudoTerminal terminal_;
     int comNumber_;
-    std::atomic<bool> stop_{false};
-    std::thread server_;
+    std::unique_ptr<SimulatedServer> server_;
     std::unique_ptr<sim::MeterThread> meter_;
 };
 

@@ -131,4 +131,9 @@ PortDetails DescribePort(const std::string& device) {
     return DescribePortUnder("/", device, CurrentUser());
 }
 
+std::string LatencyTimerAdvice() {
+    return "the tool asks for 1 ms when it opens the port, a udev rule makes it permanent, see "
+           "the README";
+}
+
 }  // namespace platform

@@ -68,7 +68,7 @@ TEST_F(DialogViewTest, GivesEveryControlAWidgetOfItsKindOnItsRectangle) {
         EXPECT_TRUE(widget->inherits(c.widgetClass));
         EXPECT_EQ(widget->parentWidget(), view);
         EXPECT_EQ(widget->property("controlId").toInt(), c.id);
-        const kit::Rect px = qtview::ToPixels(dialog.control(c.id).rect, view->Units());
+        const kit::Rect px = kit::ToPixels(dialog.control(c.id).rect, view->Units());
         const QRect templateRect(px.x, px.y, px.width, px.height);
         const auto kind = dialog.control(c.id).kind;
         if (kind == kit::ControlKind::Static || kind == kit::ControlKind::CheckBox ||
@@ -86,8 +86,8 @@ TEST_F(DialogViewTest, GivesEveryControlAWidgetOfItsKindOnItsRectangle) {
     }
     // A drop-down's template height includes its open list; the closed box is one line.
     const auto& ports = Widget<QComboBox>(kPorts);
-    EXPECT_EQ(ports.y(), qtview::ToPixels(dialog.control(kPorts).rect, view->Units()).y);
-    EXPECT_LT(ports.height(), qtview::VerticalPixels(30, view->Units()));
+    EXPECT_EQ(ports.y(), kit::ToPixels(dialog.control(kPorts).rect, view->Units()).y);
+    EXPECT_LT(ports.height(), kit::VerticalPixels(30, view->Units()));
 }
 
 TEST_F(DialogViewTest, MeasuresDialogUnitsWithTheTemplateFontOrAChineseFallback) {
@@ -95,15 +95,15 @@ TEST_F(DialogViewTest, MeasuresDialogUnitsWithTheTemplateFontOrAChineseFallback)
     const QString family = QFontInfo(font).family();
     const QStringList chinese{"宋体", "Noto Serif CJK SC", "Noto Sans CJK SC"};
     EXPECT_TRUE(chinese.contains(family)) << family.toStdString();
-    const qtview::BaseUnits units = view->Units();
+    const kit::BaseUnits units = view->Units();
     if (family == "宋体") {
         // The template's font: units measured from it, as Windows does.
         const QFontMetrics metrics(font);
         EXPECT_EQ(font.pointSize(), 9);
         EXPECT_EQ(units.height, metrics.height());
         const int letters =
-            metrics.horizontalAdvance(QString::fromLatin1(qtview::kAverageWidthSample));
-        EXPECT_LE(std::abs(qtview::HorizontalPixels(208, units) - letters), 26);
+            metrics.horizontalAdvance(QString::fromLatin1(kit::kAverageWidthSample));
+        EXPECT_LE(std::abs(kit::HorizontalPixels(208, units) - letters), 26);
     } else {
         // A fallback: 9 points at 96 dots per inch, with the units of a Song face that size.
         EXPECT_EQ(font.pixelSize(), 12);
@@ -113,8 +113,8 @@ TEST_F(DialogViewTest, MeasuresDialogUnitsWithTheTemplateFontOrAChineseFallback)
     // 8 dialog units down is one unit height; 4 across is one unit width.
     const auto& sample = Widget<QLabel>(kSample);
     EXPECT_EQ(sample.x(), units.width);
-    EXPECT_EQ(view->width(), qtview::HorizontalPixels(300, units));
-    EXPECT_EQ(view->height(), qtview::VerticalPixels(200, units));
+    EXPECT_EQ(view->width(), kit::HorizontalPixels(300, units));
+    EXPECT_EQ(view->height(), kit::VerticalPixels(200, units));
 }
 
 TEST_F(DialogViewTest, DrawsGroupBoxesBehindTheControlsLyingInThem) {
@@ -245,8 +245,8 @@ TEST_F(DialogViewTest, TakesCustomControlWidgetsFromRegisteredFactories) {
     EXPECT_EQ(builtFor, kLed);
     ASSERT_TRUE(led->inherits("QLabel"));
     EXPECT_EQ(led->parentWidget(), otherView);
-    EXPECT_EQ(led->geometry().topLeft(), QPoint(qtview::HorizontalPixels(210, otherView->Units()),
-                                                qtview::VerticalPixels(110, otherView->Units())));
+    EXPECT_EQ(led->geometry().topLeft(), QPoint(kit::HorizontalPixels(210, otherView->Units()),
+                                                kit::VerticalPixels(110, otherView->Units())));
     other.Show(kLed, false);
     EXPECT_TRUE(led->isHidden());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempPath.h"
 #include "tests/support/TestPostgres.h"
@@ -22,6 +23,9 @@ inline std::string StoreKindName(StoreKind kind) {
 inline void PrintTo(StoreKind kind, std::ostream* out) {
     *out << StoreKindName(kind);
 }
+
+// The kinds of store this build has: SQLite, and PostgreSQL where libpq is there.
+std::vector<StoreKind> BuiltStoreKinds();
 
 class FreshStore {
   public:

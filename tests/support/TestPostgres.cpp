@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include "tests/support/FreshStore.h"
 
 namespace testsupport {
 namespace {
@@ -30,9 +33,8 @@ std::string WithDatabase(const std::string& server, const std::string& name) {
 
 }  // namespace
 
-bool RunningInCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
+std::vector<StoreKind> BuiltStoreKinds() {
+    return {StoreKind::Sqlite, StoreKind::Postgres};
 }
 
 PostgresTestDatabase::PostgresTestDatabase() {

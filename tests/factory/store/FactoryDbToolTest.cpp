@@ -112,7 +112,7 @@ TEST_P(FactoryDbToolTest, UploadedRecordsAreListedAsCsvAndExportedAsUtf8) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FactoryDbToolTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });
@@ -128,13 +128,18 @@ TEST(FactoryDbToolCommandLineTest, BadCommandLinesAndUnusableStores) {
     EXPECT_EQ(version.out, "raz6100-factorydb 1.1.9\n");
 
     const ToolRun noDirectory =
-        RunTool(testsupport::TempPath("no such directory") / "admin.db", {"init"});
+        RunTool((testsupport::TempPath("no such directory") / "admin.db").string(), {"init"});
     EXPECT_EQ(noDirectory.exitCode, 1);
     EXPECT_NE(noDirectory.err.find("SQLite"), std::string::npos) << noDirectory.err;
 
+    // A server that does not answer, named with its password masked; a build without the
+    // PostgreSQL store (Windows) says that it has none.
     const ToolRun noServer = RunTool("postgresql://raz:s3cret@127.0.0.1:1/factory", {"init"});
     EXPECT_EQ(noServer.exitCode, 1);
-    EXPECT_NE(noServer.err.find("postgresql://raz:***@127.0.0.1:1/factory"), std::string::npos)
+    const bool withPostgres = testsupport::BuiltStoreKinds().back() == StoreKind::Postgres;
+    EXPECT_NE(noServer.err.find(withPostgres ? "postgresql://raz:***@127.0.0.1:1/factory"
+                                             : "this build has no PostgreSQL factory database"),
+              std::string::npos)
         << noServer.err;
     EXPECT_EQ(noServer.err.find("s3cret"), std::string::npos) << noServer.err;
     std::filesystem::remove(database);

@@ -4,7 +4,6 @@
 // finds it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -124,7 +123,7 @@ TEST_P(FactoryStoreTest, AStoreThatCannotBeReachedIsAnErrorNotAnAbsence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FactoryStoreTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });
@@ -143,14 +142,18 @@ TEST(SqliteFactoryStoreTest, EveryFailureNamesTheFile) {
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
     std::vector<std::string> paths = {notADatabase.string(),
                                       (notADatabase / "under a file.db").string()};
-    // root writes whatever the permissions say
-    if (geteuid() != 0) paths.push_back(readOnly.string());
+    // Only where the system refuses the write: root writes whatever the permissions say.
+    if (!std::ofstream(readOnly, std::ios::binary | std::ios::app)) {
+        paths.push_back(readOnly.string());
+    }
     for (const std::string& path : paths) {
         const auto upload = Open(path)->UploadParameters({"9120250101", "", "", "", "x"});
         ASSERT_TRUE(upload.Failed()) << path;
         EXPECT_NE(upload.error.find(path), std::string::npos) << upload.error;
     }
     std::filesystem::remove(notADatabase);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     std::filesystem::remove(readOnly);
 }
 

@@ -103,8 +103,7 @@ TEST_P(UploadTest, AStoreThatCannotBeUsedIsReported) {
     EXPECT_EQ(box.find("s3cret"), std::string::npos) << box;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, UploadTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+INSTANTIATE_TEST_SUITE_P(Stores, UploadTest, ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });

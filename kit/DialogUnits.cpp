@@ -1,8 +1,8 @@
-#include "qtview/DialogUnits.h"
+#include "kit/DialogUnits.h"
 
 #include <cstdint>
 
-namespace qtview {
+namespace kit {
 namespace {
 
 // n * numerator / denominator rounded to nearest, halves away from zero (the Windows MulDiv).
@@ -13,6 +13,22 @@ int MulDiv(int n, int numerator, int denominator) {
 }
 
 }  // namespace
+
+int FontPixels(int points) {
+    return MulDiv(points, 96, 72);
+}
+
+BaseUnits SongFaceUnits(int points) {
+    const int pixels = FontPixels(points);
+    return {pixels / 2, pixels};
+}
+
+Rect FitOneLine(Rect pixels, int lineHeight) {
+    if (pixels.height >= lineHeight) return pixels;
+    pixels.y -= (lineHeight - pixels.height) / 2;
+    pixels.height = lineHeight;
+    return pixels;
+}
 
 int AverageCharWidth(int sampleWidthPx) {
     return MulDiv(sampleWidthPx, 1, 52);
@@ -26,9 +42,9 @@ int VerticalPixels(int dialogUnits, BaseUnits base) {
     return MulDiv(dialogUnits, base.height, 8);
 }
 
-kit::Rect ToPixels(const kit::Rect& dialogUnits, BaseUnits base) {
+Rect ToPixels(const Rect& dialogUnits, BaseUnits base) {
     return {HorizontalPixels(dialogUnits.x, base), VerticalPixels(dialogUnits.y, base),
             HorizontalPixels(dialogUnits.width, base), VerticalPixels(dialogUnits.height, base)};
 }
 
-}  // namespace qtview
+}  // namespace kit

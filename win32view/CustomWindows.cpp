@@ -1,0 +1,175 @@
+#include "win32view/CustomWindows.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kit/Dialog.h"
+#include "widgets/DynamicLed.h"
+#include "widgets/TextProgressCtrl.h"
+#include "win32view/Text.h"
+
+namespace win32view {
+namespace {
+
+constexpr wchar_t kCustomClass[] = L"RAZ6100SET.Custom";
+const COLORREF kGrey = RGB(128, 128, 128);
+const COLORREF kSilver = RGB(192, 192, 192);
+
+// Which control of which dialog a custom window shows.
+struct Binding {
+    kit::Dialog* dialog;
+    int id;
+};
+
+COLORREF ToColour(widgets::Rgb rgb) {
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    const HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// Filled, with a shadow edge at the top and left and a lit edge at the bottom and right.
+void PaintSquareLed(HDC dc, const RECT& area, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+    Line(dc, area.left, area.top, area.right - 1, area.top, kGrey);
+    Line(dc, area.left, area.top, area.left, area.bottom - 1, kGrey);
+    Line(dc, area.left, area.bottom - 1, area.right, area.bottom - 1, kSilver);
+    Line(dc, area.right - 1, area.top, area.right - 1, area.bottom, kSilver);
+}
+
+// A filled disc inside a grey ring, with a white dot up and to the left as a highlight.
+void PaintRoundLed(HDC dc, const RECT& area, COLORREF colour) {
+    const int side = std::min(area.right - area.left, area.bottom - area.top);
+    const int x = area.left + (area.right - area.left - side) / 2;
+    const int y = area.top + (area.bottom - area.top - side) / 2;
+    HBRUSH brush = CreateSolidBrush(colour);
+    HPEN ring = CreatePen(PS_SOLID, 2, kGrey);
+    const HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const HGDIOBJ oldPen = SelectObject(dc, ring);
+    Ellipse(dc, x + 1, y + 1, x + side, y + side);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    const int dot = std::max(side / 8, 2);
+    const int cx = x + side / 2 - side * 35 / 200;
+    const int cy = y + side / 2 - side * 35 / 200;
+    Ellipse(dc, cx - dot / 2, cy - dot / 2, cx + dot / 2 + 1, cy + dot / 2 + 1);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(ring);
+}
+
+void PaintLed(HDC dc, const RECT& area, const widgets::CDynamicLED& led) {
+    if (!led.Attached()) return;
+    if (led.Shape() == widgets::led::kSquare) {
+        PaintSquareLed(dc, area, ToColour(led.ShownColour()));
+    } else {
+        PaintRoundLed(dc, area, ToColour(led.ShownColour()));
+    }
+}
+
+// The filled part in the highlight colour with the text in the window colour, the rest the
+// other way round, so that the text reads across the edge.
+void PaintTextProgress(HWND window, HDC dc, const RECT& area, widgets::CTextProgressCtrl& bar) {
+    bar.SetClientWidth(area.right - area.left);
+    const int filled = bar.FilledWidth();
+    const RECT done{area.left, area.top, area.left + filled, area.bottom};
+    const RECT rest{area.left + filled, area.top, area.right, area.bottom};
+    const COLORREF barColour = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    FillRect(dc, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
+    FillRect(dc, &rest, GetSysColorBrush(COLOR_WINDOW));
+    std::wstring text = Wide(bar.ShownText());
+    const HGDIOBJ oldFont = SelectObject(
+        dc, reinterpret_cast<HFONT>(SendMessageW(GetParent(window), WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    RECT all = area;
+    HRGN clip = CreateRectRgnIndirect(&done);
+    SelectClipRgn(dc, clip);
+    SetTextColor(dc, background);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all, flags);
+    SetRectRgn(clip, rest.left, rest.top, rest.right, rest.bottom);
+    SelectClipRgn(dc, clip);
+    SetTextColor(dc, barColour);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all, flags);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+    SelectObject(dc, oldFont);
+}
+
+void Paint(HWND window, const Binding& binding) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT area{};
+    GetClientRect(window, &area);
+    if (binding.dialog != nullptr && binding.dialog->HasWindow() &&
+        binding.dialog->HasControl(binding.id)) {
+        kit::CustomModel* model = binding.dialog->control(binding.id).model.get();
+        if (const auto* led = dynamic_cast<const widgets::CDynamicLED*>(model)) {
+            PaintLed(dc, area, *led);
+        } else if (auto* bar = dynamic_cast<widgets::CTextProgressCtrl*>(model)) {
+            PaintTextProgress(window, dc, area, *bar);
+        }
+    }
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK CustomProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* binding = reinterpret_cast<Binding*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_PAINT:
+            if (binding != nullptr) {
+                Paint(window, *binding);
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            delete binding;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace
+
+void RegisterCustomWindowClasses() {
+    static const bool registered = [] {
+        WNDCLASSEXW c{};
+        c.cbSize = sizeof c;
+        c.style = CS_HREDRAW | CS_VREDRAW;
+        c.lpfnWndProc = &CustomProc;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        c.lpszClassName = kCustomClass;
+        return RegisterClassExW(&c) != 0;
+    }();
+    (void)registered;
+}
+
+const wchar_t* CustomWindowClass(std::string_view className) {
+    if (className == widgets::CDynamicLED::kClassName ||
+        className == widgets::CTextProgressCtrl::kClassName) {
+        return kCustomClass;
+    }
+    return nullptr;
+}
+
+void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id) {
+    if (CustomWindowClass(dialog.control(id).customClass) == nullptr) return;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Binding{&dialog, id}));
+}
+
+}  // namespace win32view

@@ -1,0 +1,24 @@
+#pragma once
+// The windows of custom controls: each class of model in widgets/ has a window class here
+// that paints the model with GDI and passes the person's input to it.
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace kit {
+class Dialog;
+}
+
+namespace win32view {
+
+// Registers the window classes once per process.
+void RegisterCustomWindowClasses();
+// The window class showing custom controls of `className`, or null when it has none (the view
+// then shows a framed placeholder).
+const wchar_t* CustomWindowClass(std::string_view className);
+// Ties a window made from CustomWindowClass to control `id` of `dialog`, whose model it
+// paints; `dialog` must outlive the window.
+void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id);
+
+}  // namespace win32view
