@@ -31,6 +31,9 @@ struct AppSettings {
     // The one department allowed to upload parameter records; none when the settings file does
     // not name it.
     std::optional<int> uploadDepartment;
+    // The production station's name (settings key `station`), kept with every upload and unit
+    // event; the computer's name when the settings file names none.
+    std::string station{};
 };
 
 struct OrderContext {

@@ -6,6 +6,7 @@
 // record for another device number carries none of them.
 
 #include <array>
+#include <map>
 #include <string>
 
 namespace app {
@@ -19,6 +20,9 @@ struct AqVerificationResults {
     Pair verify10mA;
     Pair verify20mA;
     Pair verify5V;
+    // The verdict of each verification run on the unit, "<what was verified>：<verdict>", one
+    // per kind of verification (a later run of the same kind replaces it).
+    std::map<std::string, std::string> verdicts{};
     // The unit the readings were measured on (edit 1076 when the dialog opened).
     std::string deviceNumber;
 

@@ -20,6 +20,14 @@ class AqResultsVerification final : public VerificationValues {
         if (results_.deviceNumber != unit_) return {};
         return Slot(results_, reading);
     }
+    std::string Verdicts() const override {
+        std::string joined;
+        if (results_.deviceNumber != unit_) return joined;
+        for (const auto& [kind, verdict] : results_.verdicts) {
+            joined += (joined.empty() ? "" : "；") + verdict;
+        }
+        return joined;
+    }
     void Forget() override { results_.Forget(); }
 
   private:

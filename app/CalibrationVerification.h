@@ -35,6 +35,8 @@ class VerificationValues {
     // The reading taken on the unit the main window now shows (its device number); empty when
     // it was not measured on that unit.
     virtual std::string Text(Verification reading) const = 0;
+    // The verdicts of the verifications run on that unit, joined by "；"; empty when none ran.
+    virtual std::string Verdicts() const = 0;
     // A new unit begins: every kept reading is dropped.
     virtual void Forget() = 0;
 };

@@ -8,6 +8,7 @@
 #include "kit/DataExchange.h"
 #include "platform/CodePage936.h"
 #include "platform/File.h"
+#include "platform/HostName.h"
 
 namespace app {
 namespace {
@@ -85,6 +86,8 @@ void ApplyLine(std::string_view line, AppSettings& settings, DeviceLimits& limit
         limits.devicesimpledown = LeadingInteger(value);
     } else if (name == "factorydb") {
         settings.factoryDb = platform::GbkToUtf8(value);
+    } else if (name == "station") {
+        settings.station = platform::GbkToUtf8(value);
     } else if (name == "restoreguard") {
         ReadRestoreGuard(value, settings.restoreGuard);
     }
@@ -129,6 +132,7 @@ void LoadSettingsFile(const std::string& path, AppSettings& settings, DeviceLimi
         limits = {32767, 0, 32767, 0, true};
         return;
     }
+    settings.station = platform::HostName();
     std::string content;
     std::string error;
     if (!ReadSettingsBytes(path, content, error)) {

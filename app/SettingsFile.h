@@ -4,9 +4,10 @@
 // Keys: `key` (build number, decimal), `mip` and `vip` (instrument hosts), `deviceup`,
 // `devicedown`, `devicesimpleup`, `devicesimpledown` (device-version limits, decimal) and
 // `restoreguard`: the two guard bytes of the long restore request as four hexadecimal digits,
-// high byte first (for example "restoreguard=A55A"); `factorydb`, the factory database file
-// (default factory.db beside the program); `uploaddept`, the one department allowed to upload
-// parameter records (a whole decimal number; without it, or when it holds anything else,
+// high byte first (for example "restoreguard=A55A"); `station`, the production station's name
+// kept with uploads and unit events (default: the computer's name); `factorydb`, the factory
+// database file (default factory.db beside the program); `uploaddept`, the one department allowed
+// to upload parameter records (a whole decimal number; without it, or when it holds anything else,
 // nobody may). Without a valid `restoreguard` line the
 // agreed value kDefaultRestoreGuard stays. Unknown keys are ignored, so files written for
 // older or newer builds still load.

@@ -326,6 +326,7 @@ void CAutoAdjust::ShowVerdict(const AutoSequence& sequence) {
     const std::string text =
         std::string(sequence.endText) + "：" +
         VerificationVerdict(sequence.type, [this](int edit) { return Text(edit); });
+    results_.verdicts[std::string(sequence.endText)] = text;
     ShowInformation(text);
     context_.fields.status = text;
     context_.window.SetText(app::id::kStatusLine, text);

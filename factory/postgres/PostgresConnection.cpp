@@ -11,6 +11,7 @@ namespace {
 constexpr Oid kTextType = 25;
 constexpr Oid kByteaType = 17;
 constexpr std::string_view kUndefinedTable = "42P01";
+constexpr std::string_view kUndefinedColumn = "42703";
 constexpr int kBinary = 1;
 
 std::string Trimmed(const char* message) {
@@ -87,6 +88,9 @@ bool PostgresConnection::Accept(const PGresult* result) {
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     if (state != nullptr && state == kUndefinedTable) {
         Fail("the tables are missing", "create them with raz6100-factorydb --db URI init");
+    } else if (state != nullptr && state == kUndefinedColumn) {
+        Fail("the tables are older than this program",
+             "upgrade them with raz6100-factorydb --db URI init");
     } else {
         Fail("request failed", Trimmed(result != nullptr ? PQresultErrorMessage(result)
                                                          : PQerrorMessage(connection_.get())));

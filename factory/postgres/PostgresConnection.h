@@ -41,6 +41,8 @@ class PostgresConnection {
     bool RunScript(const char* sql);
 
     const std::string& error() const { return error_; }
+    // Fails the connection with `reason` (the first failure is the one kept).
+    void Refuse(const std::string& reason) { Fail("refused", reason); }
 
     static std::string Text(const PGresult* result, int row, int column);
     static Bytes Binary(const PGresult* result, int row, int column);

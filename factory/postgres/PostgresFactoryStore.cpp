@@ -4,30 +4,38 @@
 #include <utility>
 
 #include "factory/postgres/PostgresConnection.h"
+#include "factory/postgres/PostgresSchema.h"
+#include "factory/service/Sha256.h"
+#include "factory/service/UploadCollision.h"
 
 namespace factory {
 namespace {
 
-// The same tables as the SQLite store's. Stations that run Initialise at once wait for each
-// other (the lock), so none fails on a table another one is creating.
-constexpr const char* kSchema =
-    "BEGIN;"
-    "SELECT pg_advisory_xact_lock(6100);"
-    "CREATE TABLE IF NOT EXISTS upgrade_images ("
-    "  name TEXT PRIMARY KEY,"
-    "  image BYTEA NOT NULL,"
-    "  added_at TIMESTAMPTZ NOT NULL DEFAULT now());"
-    "CREATE TABLE IF NOT EXISTS final_tuning ("
-    "  device_number TEXT PRIMARY KEY,"
-    "  line_text TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS uploaded_records ("
-    "  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-    "  device_number TEXT NOT NULL UNIQUE,"
-    "  record BYTEA NOT NULL,"
-    "  upload_time TEXT NOT NULL,"
-    "  employee_number TEXT NOT NULL,"
-    "  station TEXT NOT NULL);"
-    "COMMIT;";
+void InsertEvent(PostgresConnection& connection, const UnitEvent& event) {
+    connection.Run(
+        "INSERT INTO unit_events (device_number, event_time, station, employee_number, step, "
+        "outcome, detail) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+        {TextParameter(event.deviceNumber), TextParameter(event.time), TextParameter(event.station),
+         TextParameter(event.employeeNumber), TextParameter(event.step),
+         TextParameter(event.outcome), TextParameter(event.detail)});
+}
+
+// The record stored for `upload`'s device number, when it is another unit's: the collision is
+// kept as an event.
+UploadOutcome CompareWithStored(PostgresConnection& connection, const ParameterUpload& upload) {
+    const auto rows = connection.Run(
+        "SELECT record, upload_time, station FROM uploaded_records WHERE device_number = $1",
+        {TextParameter(upload.deviceNumber)});
+    if (!rows || PQntuples(rows.get()) != 1) return UploadOutcome::StoredBefore;
+    if (SameUnitRecord(PostgresConnection::Text(rows.get(), 0, 0), upload.record)) {
+        return UploadOutcome::StoredBefore;
+    }
+    StoredRecord held;
+    held.uploadTime = PostgresConnection::Text(rows.get(), 0, 1);
+    held.station = PostgresConnection::Text(rows.get(), 0, 2);
+    InsertEvent(connection, CollisionEvent(upload, held));
+    return UploadOutcome::Collision;
+}
 
 }  // namespace
 
@@ -35,13 +43,18 @@ StoreResult<UploadOutcome> PostgresFactoryStore::UploadParameters(const Paramete
     PostgresConnection connection(uri_);
     const auto inserted = connection.Run(
         "INSERT INTO uploaded_records (device_number, record, upload_time, employee_number, "
-        "station) VALUES ($1, $2, $3, $4, $5) ON CONFLICT (device_number) DO NOTHING",
+        "station, boot_version, hardware_version, module_version, tool_build, verdicts) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT (device_number) DO NOTHING",
         {TextParameter(upload.deviceNumber),
          BytesParameter(upload.record.data(), upload.record.size()),
          TextParameter(upload.uploadTime), TextParameter(upload.employeeNumber),
-         TextParameter(upload.station)});
+         TextParameter(upload.station), TextParameter(upload.bootVersion),
+         TextParameter(upload.hardwareVersion), TextParameter(upload.moduleVersion),
+         TextParameter(upload.toolBuild), TextParameter(upload.verdicts)});
     const bool stored = inserted && std::strcmp(PQcmdTuples(inserted.get()), "1") == 0;
-    return Answer(connection, stored ? UploadOutcome::StoredNow : UploadOutcome::StoredBefore);
+    const UploadOutcome outcome =
+        stored || !inserted ? UploadOutcome::StoredNow : CompareWithStored(connection, upload);
+    return Answer(connection, outcome);
 }
 
 StoreResult<std::optional<Bytes>> PostgresFactoryStore::GetUpgradeImage(const std::string& name) {
@@ -63,28 +76,70 @@ StoreResult<std::optional<std::string>> PostgresFactoryStore::GetFinalTuningPara
     return Answer(connection, std::move(text));
 }
 
-StoreResult<std::vector<std::string>> PostgresFactoryStore::Initialise() {
+StoreResult<bool> PostgresFactoryStore::AddEvents(const std::vector<UnitEvent>& events) {
     PostgresConnection connection(uri_);
-    std::vector<std::string> missing;
-    for (const char* table : kStoreTables) {
-        const std::string name = table;
-        const auto found =
-            connection.Run("SELECT 1 WHERE to_regclass($1) IS NOT NULL", {TextParameter(name)});
-        if (!found) break;
-        if (PQntuples(found.get()) == 0) missing.push_back(name);
-    }
-    if (connection.error().empty()) connection.RunScript(kSchema);
-    return Answer(connection, std::move(missing));
+    connection.RunScript("BEGIN");
+    for (const UnitEvent& event : events) InsertEvent(connection, event);
+    connection.RunScript("COMMIT");
+    return Answer(connection, true);
 }
 
+StoreResult<SchemaReport> PostgresFactoryStore::Initialise() {
+    PostgresConnection connection(uri_);
+    SchemaReport report = UpgradePostgresSchema(connection);
+    return Answer(connection, std::move(report));
+}
+
+// The image it replaces moves to the history first; the same bytes again replace nothing.
 StoreResult<bool> PostgresFactoryStore::PutUpgradeImage(const std::string& name,
                                                         const Bytes& image) {
+    const std::string sha256 = Sha256Hex(image);
     PostgresConnection connection(uri_);
+    connection.RunScript("BEGIN");
     connection.Run(
-        "INSERT INTO upgrade_images (name, image) VALUES ($1, $2) ON CONFLICT (name) "
-        "DO UPDATE SET image = excluded.image, added_at = now()",
-        {TextParameter(name), BytesParameter(image.data(), image.size())});
+        "INSERT INTO image_history (name, image, sha256, added_at) "
+        "SELECT name, image, sha256, added_at FROM upgrade_images WHERE name = $1 AND sha256 <> $2",
+        {TextParameter(name), TextParameter(sha256)});
+    connection.Run(
+        "INSERT INTO upgrade_images (name, image, sha256) VALUES ($1, $2, $3) ON CONFLICT (name) "
+        "DO UPDATE SET image = excluded.image, sha256 = excluded.sha256, added_at = now()",
+        {TextParameter(name), BytesParameter(image.data(), image.size()), TextParameter(sha256)});
+    connection.RunScript("COMMIT");
     return Answer(connection, true);
+}
+
+StoreResult<std::vector<ImageVersion>> PostgresFactoryStore::ImageHistory(const std::string& name) {
+    PostgresConnection connection(uri_);
+    const auto rows = connection.Run(
+        "SELECT sha256, octet_length(image)::text, "
+        "to_char(added_at AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), current FROM ("
+        " SELECT id AS k, sha256, image, added_at, 'no' AS current FROM image_history"
+        " WHERE name = $1 UNION ALL"
+        " SELECT 9223372036854775807, sha256, image, added_at, 'yes' FROM upgrade_images"
+        " WHERE name = $1) AS versions ORDER BY k",
+        {TextParameter(name)});
+    std::vector<ImageVersion> versions;
+    for (int row = 0; rows && row < PQntuples(rows.get()); ++row) {
+        const auto column = [&](int c) { return PostgresConnection::Text(rows.get(), row, c); };
+        versions.push_back({column(0), std::stoul(column(1)), column(2), column(3) == "yes"});
+    }
+    return Answer(connection, std::move(versions));
+}
+
+StoreResult<std::vector<UnitEvent>> PostgresFactoryStore::Events(const EventFilter& filter) {
+    PostgresConnection connection(uri_);
+    const auto rows = connection.Run(
+        "SELECT device_number, event_time, station, employee_number, step, outcome, detail "
+        "FROM unit_events WHERE ($1 = '' OR device_number = $1) AND ($2 = '' OR event_time >= $2) "
+        "ORDER BY id",
+        {TextParameter(filter.deviceNumber), TextParameter(filter.since)});
+    std::vector<UnitEvent> events;
+    for (int row = 0; rows && row < PQntuples(rows.get()); ++row) {
+        const auto column = [&](int c) { return PostgresConnection::Text(rows.get(), row, c); };
+        events.push_back(
+            {column(0), column(1), column(2), column(3), column(4), column(5), column(6)});
+    }
+    return Answer(connection, std::move(events));
 }
 
 StoreResult<bool> PostgresFactoryStore::SetFinalTuning(const std::string& deviceNumber,
@@ -100,13 +155,14 @@ StoreResult<bool> PostgresFactoryStore::SetFinalTuning(const std::string& device
 StoreResult<std::vector<StoredRecord>> PostgresFactoryStore::Records() {
     PostgresConnection connection(uri_);
     const auto rows = connection.Run(
-        "SELECT device_number, employee_number, upload_time, station, record "
-        "FROM uploaded_records ORDER BY id",
+        "SELECT device_number, employee_number, upload_time, station, record, boot_version, "
+        "hardware_version, module_version, tool_build, verdicts FROM uploaded_records ORDER BY id",
         {});
     std::vector<StoredRecord> records;
     for (int row = 0; rows && row < PQntuples(rows.get()); ++row) {
         const auto column = [&](int c) { return PostgresConnection::Text(rows.get(), row, c); };
-        records.push_back({column(0), column(1), column(2), column(3), column(4)});
+        records.push_back({column(0), column(1), column(2), column(3), column(4), column(5),
+                           column(6), column(7), column(8), column(9)});
     }
     return Answer(connection, std::move(records));
 }

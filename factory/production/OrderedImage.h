@@ -11,9 +11,6 @@
 
 namespace factory {
 
-// The boot loader's buffer for a user program from the factory database.
-constexpr std::size_t kLargestOrderedImage = 800000;
-
 struct FetchedImage {
     std::optional<Bytes> image;  // set only when the store had a usable image
     std::string storeError;      // why the store could not answer; empty when it did

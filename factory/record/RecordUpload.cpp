@@ -34,6 +34,34 @@ void Show(app::MainContext& context, const std::string& text) {
     context.window.MessageBox(text);
 }
 
+// What the record text does not say: which firmware and tool made the unit, and where.
+ParameterUpload UploadOf(const app::MainContext& context, const RecordHeader& header,
+                         const std::string& record) {
+    return {header.deviceNumber,
+            header.employeeNumber,
+            header.uploadTime,
+            context.settings.station,
+            record,
+            context.link.bootVersionText,
+            context.fields.hardwareVersion,
+            context.fields.internalVersion,
+            app::VersionText(context.settings),
+            context.verification != nullptr ? context.verification->Verdicts() : std::string()};
+}
+
+std::string AnswerText(const StoreResult<UploadOutcome>& stored, const std::string& device) {
+    if (stored.Failed()) return kUploadFailedPrefix + stored.error;
+    switch (stored.value) {
+        case UploadOutcome::StoredNow:
+            return kUploadedText;
+        case UploadOutcome::StoredBefore:
+            return kUploadedBeforeText;
+        case UploadOutcome::Collision:
+            break;
+    }
+    return kUploadCollisionPrefix + device + kUploadCollisionSuffix;
+}
+
 }  // namespace
 
 RecordHeader UploadHeader(const app::MainContext& context) {
@@ -63,22 +91,13 @@ bool UploadRecord(app::MainContext& context) {
     // The call runs off the window's thread; the box comes with its answer.
     context.background->Run<StoreResult<UploadOutcome>>(
         [location = settings.factoryDb, directory = platform::ExecutableDirectory(),
-         upload = ParameterUpload{header.deviceNumber,
-                                  header.employeeNumber,
-                                  header.uploadTime,
-                                  {},
-                                  *record.bytes}] {
+         upload = UploadOf(context, header, *record.bytes)] {
             const OpenedService opened = OpenFactoryService(location, directory);
             if (!opened.service) return StoreResult<UploadOutcome>{{}, opened.error};
             return opened.service->UploadParameters(upload);
         },
-        [&context](const StoreResult<UploadOutcome>& stored) {
-            if (stored.Failed()) {
-                Show(context, kUploadFailedPrefix + stored.error);
-            } else {
-                Show(context, stored.value == UploadOutcome::StoredNow ? kUploadedText
-                                                                       : kUploadedBeforeText);
-            }
+        [&context, device = header.deviceNumber](const StoreResult<UploadOutcome>& stored) {
+            Show(context, AnswerText(stored, device));
         });
     return true;
 }

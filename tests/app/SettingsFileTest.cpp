@@ -9,6 +9,7 @@
 
 #include "app/SettingsFile.h"
 #include "platform/CodePage936.h"
+#include "platform/HostName.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -90,6 +91,18 @@ TEST(SettingsFile, FactoryDatabaseAndUploadDepartment) {
         EXPECT_FALSE(LoadText(key + line).settings.uploadDepartment.has_value());
     }
     EXPECT_EQ(LoadText(key + "uploaddept= 12 ").settings.uploadDepartment, 12);
+}
+
+// The station's name goes with every upload: the key's value, or the computer's name.
+TEST(SettingsFile, StationIsNamedOrTheComputersName) {
+    const std::string key = "key=" + std::to_string(app::kBuildNumber) + "\ndeviceup=5\n";
+    EXPECT_EQ(LoadText(key + "station=" + platform::Utf8ToGbk("三号线-2")).settings.station,
+              "三号线-2");
+    const std::string host = platform::HostName();
+    EXPECT_FALSE(host.empty());
+    EXPECT_EQ(LoadText(key).settings.station, host);
+    EXPECT_EQ(LoadText("").settings.station, host) << "a file failing its key check";
+    EXPECT_EQ(LoadText(key + "station=", true).settings.station, "") << "the user edition";
 }
 
 TEST(SettingsFile, KeyMismatchAndZeroLimitsKeepTheValuesReadButFailTheLimits) {

@@ -59,7 +59,9 @@ class FactoryDbToolTest : public ::testing::TestWithParam<StoreKind> {
 };
 
 TEST_P(FactoryDbToolTest, InitSaysWhichTablesItCreated) {
-    EXPECT_EQ(firstInit, "created the tables upgrade_images, final_tuning, uploaded_records\n");
+    EXPECT_EQ(firstInit,
+              "created the tables upgrade_images, final_tuning, uploaded_records, schema_version, "
+              "image_history, unit_events\n");
     const ToolRun again = Run({"init"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, "the tables were there already; nothing created\n");

@@ -47,15 +47,39 @@ class FactoryStoreTest : public ::testing::TestWithParam<StoreKind> {
     testsupport::FreshStore fresh{GetParam()};
     std::unique_ptr<FactoryStore> store;
 };
+// A second upload stores nothing: the same record is "stored before"; another unit's record
+// under the same device number is a collision, kept as an event with what it would have stored.
 TEST_P(FactoryStoreTest, ARecordIsStoredOnceAndASecondUploadStoresNothing) {
-    const auto first = store->UploadParameters(Upload("9120250101", "first"));
-    ASSERT_FALSE(first.Failed()) << first.error;
-    EXPECT_EQ(first.value, UploadOutcome::StoredNow);
-    const auto second = store->UploadParameters(Upload("9120250101", "second"));
+    factory::ParameterUpload first = Upload("9120250101", "first");
+    first.bootVersion = "2.1";
+    first.hardwareVersion = "B";
+    first.moduleVersion = "5006";
+    first.toolBuild = "1.1.27";
+    first.verdicts = "电流验证完成：AQ0 合格";
+    const auto stored = store->UploadParameters(first);
+    ASSERT_FALSE(stored.Failed()) << stored.error;
+    EXPECT_EQ(stored.value, UploadOutcome::StoredNow);
+    const auto same = store->UploadParameters(Upload("9120250101", "first"));
+    ASSERT_FALSE(same.Failed()) << same.error;
+    EXPECT_EQ(same.value, UploadOutcome::StoredBefore);
+    factory::ParameterUpload other = Upload("9120250101", "second \xC9\xE8");
+    other.station = "station-2";
+    const auto second = store->UploadParameters(other);
     ASSERT_FALSE(second.Failed()) << second.error;
-    EXPECT_EQ(second.value, UploadOutcome::StoredBefore);
+    EXPECT_EQ(second.value, UploadOutcome::Collision);
     EXPECT_EQ(store->UploadParameters(Upload("9120250102", "other")).value,
               UploadOutcome::StoredNow);
+
+    const auto events = store->Events({"9120250101", ""});
+    ASSERT_FALSE(events.Failed()) << events.error;
+    ASSERT_EQ(events.value.size(), 1U);
+    EXPECT_EQ(events.value[0].step, "upload");
+    EXPECT_EQ(events.value[0].outcome, "collision");
+    EXPECT_EQ(events.value[0].station, "station-2");
+    EXPECT_EQ(events.value[0].time, "2026-01-05 08:00:00.000");
+    EXPECT_NE(events.value[0].detail.find("station station-1"), std::string::npos);
+    EXPECT_NE(events.value[0].detail.find("second 设"), std::string::npos)
+        << events.value[0].detail;
 
     const auto records = store->Records();
     ASSERT_FALSE(records.Failed()) << records.error;
@@ -65,6 +89,11 @@ TEST_P(FactoryStoreTest, ARecordIsStoredOnceAndASecondUploadStoresNothing) {
     EXPECT_EQ(records.value[0].employeeNumber, "E001");
     EXPECT_EQ(records.value[0].uploadTime, "2026/01/05 08:00:00");
     EXPECT_EQ(records.value[0].station, "station-1");
+    EXPECT_EQ(records.value[0].bootVersion, "2.1");
+    EXPECT_EQ(records.value[0].hardwareVersion, "B");
+    EXPECT_EQ(records.value[0].moduleVersion, "5006");
+    EXPECT_EQ(records.value[0].toolBuild, "1.1.27");
+    EXPECT_EQ(records.value[0].verdicts, "电流验证完成：AQ0 合格");
     EXPECT_EQ(records.value[1].deviceNumber, "9120250102");
 }
 

@@ -215,8 +215,9 @@ TEST(PostgresFactoryStoreTest, AServerWithoutTheTablesSaysSo) {
 
 namespace {
 
-// The stations' login with exactly the rights the README grants: it adds records and reads
-// images and final-tuning texts, and can neither change nor remove a record once uploaded.
+// The stations' login with exactly the rights the README grants: it adds records and events,
+// reads images and final-tuning texts, compares a second upload with the stored record, and can
+// neither change nor remove a record or an event once written.
 TEST(PostgresFactoryStoreTest, TheStationsGrantsAddRecordsAndNeverChangeThem) {
     testsupport::PostgresTestDatabase database;
     if (!database.uri()) {
@@ -235,8 +236,9 @@ TEST(PostgresFactoryStoreTest, TheStationsGrantsAddRecordsAndNeverChangeThem) {
                                  "GRANT SELECT ON upgrade_images, final_tuning TO " +
                                  role +
                                  ";"
-                                 "GRANT INSERT, SELECT (device_number) ON uploaded_records TO " +
-                                 role + ";")
+                                 "GRANT INSERT, SELECT (device_number, record, upload_time, "
+                                 "station) ON uploaded_records TO " +
+                                 role + "; GRANT INSERT ON unit_events TO " + role + ";")
                                     .c_str()))
         << administrator.error();
 
@@ -249,14 +251,22 @@ TEST(PostgresFactoryStoreTest, TheStationsGrantsAddRecordsAndNeverChangeThem) {
     const auto again =
         station.UploadParameters({"9120250101", "E001", "2026/01/05 08:00:01", "s1", "second"});
     EXPECT_FALSE(again.Failed()) << again.error;
-    EXPECT_EQ(again.value, factory::UploadOutcome::StoredBefore);
+    EXPECT_EQ(again.value, factory::UploadOutcome::Collision);
+    const auto same =
+        station.UploadParameters({"9120250101", "E001", "2026/01/05 08:00:02", "s1", "first"});
+    EXPECT_EQ(same.value, factory::UploadOutcome::StoredBefore) << same.error;
+    EXPECT_FALSE(station
+                     .AddEvents({{"9120250101", "2026-01-05 08:00:03.000", "s1", "E001", "chain",
+                                  "started", ""}})
+                     .Failed());
     EXPECT_EQ(station.GetUpgradeImage("RAZ6100_V5006.BIN").value, (factory::Bytes{1, 2, 3}));
     EXPECT_EQ(station.GetFinalTuningParameters("9120250101").value, "软地址€5|\r\n");
 
     for (const char* change :
          {"UPDATE uploaded_records SET record = 'x'::bytea", "DELETE FROM uploaded_records",
           "TRUNCATE uploaded_records", "UPDATE upgrade_images SET image = 'x'::bytea",
-          "DELETE FROM final_tuning"}) {
+          "DELETE FROM final_tuning", "UPDATE unit_events SET detail = 'x'",
+          "DELETE FROM unit_events", "DELETE FROM image_history"}) {
         factory::PostgresConnection connection(stationUri);
         EXPECT_FALSE(connection.RunScript(change)) << change;
         EXPECT_NE(connection.error().find("permission denied"), std::string::npos)

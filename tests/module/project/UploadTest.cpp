@@ -78,9 +78,31 @@ TEST_P(UploadTest, TheRecordIsStoredOnceForTheAllowedDepartment) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
 
+    // Seconds later, the same unit: only the header's upload time differs.
     Upload();
     EXPECT_EQ(BoxTexts().back(), "参数之前已经上传!");
     EXPECT_EQ(Stored().size(), 1U);
+}
+
+// Another unit under the same device number: its record is not stored, the collision is kept
+// as an event with that record, and the box names the device number.
+TEST_P(UploadTest, AnotherUnitsRecordUnderTheSameDeviceNumberIsACollision) {
+    settings.station = "line-2";
+    Upload();
+    ASSERT_EQ(BoxTexts().back(), "上传参数成功!");
+    const std::string device = window->Text(id::kDeviceNumber);
+    module.parameters().SetAq0Zero(1300);
+    Upload();
+    EXPECT_EQ(BoxTexts().back(), "参数未上传!数据库中设备编号" + device +
+                                     "已有另一台模块的不同参数记录，请检查设备编号!");
+    const std::vector<factory::StoredRecord> records = Stored();
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].station, "line-2");
+    EXPECT_EQ(records[0].toolBuild, app::VersionText(settings));
+    const auto events = Store()->Events({device, ""});
+    ASSERT_EQ(events.value.size(), 1U) << events.error;
+    EXPECT_EQ(events.value[0].outcome, "collision");
+    EXPECT_NE(events.value[0].detail.find("0路AQ零点"), std::string::npos);
 }
 
 TEST_P(UploadTest, OtherDepartmentsMayNotUpload) {
