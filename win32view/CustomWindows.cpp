@@ -5,7 +5,9 @@
 
 #include "kit/Dialog.h"
 #include "widgets/DynamicLed.h"
+#include "widgets/PropertyGrid.h"
 #include "widgets/TextProgressCtrl.h"
+#include "win32view/GridPainter.h"
 #include "win32view/Text.h"
 
 namespace win32view {
@@ -118,6 +120,10 @@ void Paint(HWND window, const Binding& binding) {
             PaintLed(dc, area, *led);
         } else if (auto* bar = dynamic_cast<widgets::CTextProgressCtrl*>(model)) {
             PaintTextProgress(window, dc, area, *bar);
+        } else if (auto* grid = dynamic_cast<widgets::Property::CPropertyGrid*>(model)) {
+            const auto font =
+                reinterpret_cast<HFONT>(SendMessageW(GetParent(window), WM_GETFONT, 0, 0));
+            PaintPropertyGrid(window, dc, font, *grid);
         }
     }
     EndPaint(window, &paint);
@@ -161,7 +167,8 @@ void RegisterCustomWindowClasses() {
 
 const wchar_t* CustomWindowClass(std::string_view className) {
     if (className == widgets::CDynamicLED::kClassName ||
-        className == widgets::CTextProgressCtrl::kClassName) {
+        className == widgets::CTextProgressCtrl::kClassName ||
+        className == widgets::Property::CPropertyGrid::kClassName) {
         return kCustomClass;
     }
     return nullptr;
