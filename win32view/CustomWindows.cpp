@@ -1,13 +1,14 @@
 #include "win32view/CustomWindows.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "kit/Dialog.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/PropertyGrid.h"
 #include "widgets/TextProgressCtrl.h"
-#include "win32view/GridPainter.h"
+#include "win32view/GridWindow.h"
 #include "win32view/Text.h"
 
 namespace win32view {
@@ -21,6 +22,7 @@ const COLORREF kSilver = RGB(192, 192, 192);
 struct Binding {
     kit::Dialog* dialog;
     int id;
+    std::unique_ptr<GridWindow> grid;  // property grids: their input and editors
 };
 
 COLORREF ToColour(widgets::Rgb rgb) {
@@ -108,7 +110,7 @@ void PaintTextProgress(HWND window, HDC dc, const RECT& area, widgets::CTextProg
     SelectObject(dc, oldFont);
 }
 
-void Paint(HWND window, const Binding& binding) {
+void Paint(HWND window, Binding& binding) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window, &paint);
     RECT area{};
@@ -120,10 +122,10 @@ void Paint(HWND window, const Binding& binding) {
             PaintLed(dc, area, *led);
         } else if (auto* bar = dynamic_cast<widgets::CTextProgressCtrl*>(model)) {
             PaintTextProgress(window, dc, area, *bar);
-        } else if (auto* grid = dynamic_cast<widgets::Property::CPropertyGrid*>(model)) {
+        } else if (binding.grid) {
             const auto font =
                 reinterpret_cast<HFONT>(SendMessageW(GetParent(window), WM_GETFONT, 0, 0));
-            PaintPropertyGrid(window, dc, font, *grid);
+            binding.grid->Paint(dc, font);
         }
     }
     EndPaint(window, &paint);
@@ -143,6 +145,9 @@ LRESULT CALLBACK CustomProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             break;
         default:
+            if (binding != nullptr && binding->grid) {
+                if (const auto answer = binding->grid->Handle(message, w, l)) return *answer;
+            }
             break;
     }
     return DefWindowProcW(window, message, w, l);
@@ -154,7 +159,7 @@ void RegisterCustomWindowClasses() {
     static const bool registered = [] {
         WNDCLASSEXW c{};
         c.cbSize = sizeof c;
-        c.style = CS_HREDRAW | CS_VREDRAW;
+        c.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
         c.lpfnWndProc = &CustomProc;
         c.hInstance = GetModuleHandleW(nullptr);
         c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -176,7 +181,11 @@ const wchar_t* CustomWindowClass(std::string_view className) {
 
 void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id) {
     if (CustomWindowClass(dialog.control(id).customClass) == nullptr) return;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Binding{&dialog, id}));
+    auto* binding = new Binding{&dialog, id, nullptr};
+    if (dialog.control(id).customClass == widgets::Property::CPropertyGrid::kClassName) {
+        binding->grid = std::make_unique<GridWindow>(window, dialog, id);
+    }
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(binding));
 }
 
 }  // namespace win32view

@@ -75,6 +75,21 @@ void PaintSection(HDC dc, HFONT bold, const CPropertyGrid& grid, int row) {
     SelectObject(dc, old);
 }
 
+// The focused item's button: a drop-down arrow, or "..." for items edited in a dialog.
+void PaintButton(HDC dc, const CPropertyGrid& grid, int row) {
+    RECT button = ToRect(grid.Layout().ButtonRect(row));
+    const GridItem* item = grid.FindItem(grid.FocusItem());
+    const UINT pressed = grid.ButtonPressed() ? DFCS_PUSHED : 0U;
+    if (StyleOf(*item) == widgets::Property::EditorStyle::DropDown) {
+        DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | pressed);
+        return;
+    }
+    DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH | pressed);
+    if (pressed != 0) OffsetRect(&button, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, L"...", 3, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 void PaintItem(HDC dc, const CPropertyGrid& grid, int row) {
     const auto& layout = grid.Layout();
     const auto& colours = grid.Colours();
@@ -108,6 +123,7 @@ void PaintItem(HDC dc, const CPropertyGrid& grid, int row) {
     }
     SelectObject(dc, old);
     DeleteObject(pen);
+    if (focused && grid.ShowsButton()) PaintButton(dc, grid, row);
 }
 
 }  // namespace
