@@ -5,9 +5,11 @@
 #include <string>
 
 #include "kit/Dialog.h"
+#include "widgets/Calendar.h"
 #include "widgets/DynamicLed.h"
 #include "widgets/PropertyGrid.h"
 #include "widgets/TextProgressCtrl.h"
+#include "win32view/CalendarWindow.h"
 #include "win32view/GridWindow.h"
 #include "win32view/Text.h"
 
@@ -22,7 +24,8 @@ const COLORREF kSilver = RGB(192, 192, 192);
 struct Binding {
     kit::Dialog* dialog;
     int id;
-    std::unique_ptr<GridWindow> grid;  // property grids: their input and editors
+    std::unique_ptr<GridWindow> grid;          // property grids: their input and editors
+    std::unique_ptr<CalendarWindow> calendar;  // calendars: the system's month calendar
 };
 
 COLORREF ToColour(widgets::Rgb rgb) {
@@ -122,6 +125,8 @@ void Paint(HWND window, Binding& binding) {
             PaintLed(dc, area, *led);
         } else if (auto* bar = dynamic_cast<widgets::CTextProgressCtrl*>(model)) {
             PaintTextProgress(window, dc, area, *bar);
+        } else if (binding.calendar) {
+            binding.calendar->Sync();
         } else if (binding.grid) {
             const auto font =
                 reinterpret_cast<HFONT>(SendMessageW(GetParent(window), WM_GETFONT, 0, 0));
@@ -148,6 +153,9 @@ LRESULT CALLBACK CustomProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             if (binding != nullptr && binding->grid) {
                 if (const auto answer = binding->grid->Handle(message, w, l)) return *answer;
             }
+            if (binding != nullptr && binding->calendar) {
+                if (const auto answer = binding->calendar->Handle(message, w, l)) return *answer;
+            }
             break;
     }
     return DefWindowProcW(window, message, w, l);
@@ -173,7 +181,8 @@ void RegisterCustomWindowClasses() {
 const wchar_t* CustomWindowClass(std::string_view className) {
     if (className == widgets::CDynamicLED::kClassName ||
         className == widgets::CTextProgressCtrl::kClassName ||
-        className == widgets::Property::CPropertyGrid::kClassName) {
+        className == widgets::Property::CPropertyGrid::kClassName ||
+        className == widgets::CCalendar::kClassName) {
         return kCustomClass;
     }
     return nullptr;
@@ -181,9 +190,12 @@ const wchar_t* CustomWindowClass(std::string_view className) {
 
 void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id) {
     if (CustomWindowClass(dialog.control(id).customClass) == nullptr) return;
-    auto* binding = new Binding{&dialog, id, nullptr};
-    if (dialog.control(id).customClass == widgets::Property::CPropertyGrid::kClassName) {
+    auto* binding = new Binding{&dialog, id, nullptr, nullptr};
+    const std::string& className = dialog.control(id).customClass;
+    if (className == widgets::Property::CPropertyGrid::kClassName) {
         binding->grid = std::make_unique<GridWindow>(window, dialog, id);
+    } else if (className == widgets::CCalendar::kClassName) {
+        binding->calendar = std::make_unique<CalendarWindow>(window, dialog, id);
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(binding));
 }
