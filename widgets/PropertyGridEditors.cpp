@@ -190,6 +190,14 @@ void CPropertyGrid::CommitEdit(const std::string& text) {
         case ItemKind::Custom:
             StoreValue(*item, [&text](GridItem& i) { return i.value.custom->Parse(text); });
             return;
+        case ItemKind::IPAddress:
+            // A view with a plain text box for the address: "a.b.c.d", else no change.
+            if (const std::optional<std::uint32_t> packed = ParseAddress(text)) {
+                CommitAddress(*packed);
+            } else {
+                CancelEditor();
+            }
+            return;
         default:
             CancelEditor();
     }

@@ -1,11 +1,16 @@
 #include "win32view/CustomWindows.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "kit/Dialog.h"
+#include "widgets/Calendar.h"
 #include "widgets/DynamicLed.h"
+#include "widgets/PropertyGrid.h"
 #include "widgets/TextProgressCtrl.h"
+#include "win32view/CalendarWindow.h"
+#include "win32view/GridWindow.h"
 #include "win32view/Text.h"
 
 namespace win32view {
@@ -19,6 +24,8 @@ const COLORREF kSilver = RGB(192, 192, 192);
 struct Binding {
     kit::Dialog* dialog;
     int id;
+    std::unique_ptr<GridWindow> grid;          // property grids: their input and editors
+    std::unique_ptr<CalendarWindow> calendar;  // calendars: the system's month calendar
 };
 
 COLORREF ToColour(widgets::Rgb rgb) {
@@ -106,7 +113,7 @@ void PaintTextProgress(HWND window, HDC dc, const RECT& area, widgets::CTextProg
     SelectObject(dc, oldFont);
 }
 
-void Paint(HWND window, const Binding& binding) {
+void Paint(HWND window, Binding& binding) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window, &paint);
     RECT area{};
@@ -118,6 +125,12 @@ void Paint(HWND window, const Binding& binding) {
             PaintLed(dc, area, *led);
         } else if (auto* bar = dynamic_cast<widgets::CTextProgressCtrl*>(model)) {
             PaintTextProgress(window, dc, area, *bar);
+        } else if (binding.calendar) {
+            binding.calendar->Sync();
+        } else if (binding.grid) {
+            const auto font =
+                reinterpret_cast<HFONT>(SendMessageW(GetParent(window), WM_GETFONT, 0, 0));
+            binding.grid->Paint(dc, font);
         }
     }
     EndPaint(window, &paint);
@@ -137,6 +150,12 @@ LRESULT CALLBACK CustomProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             break;
         default:
+            if (binding != nullptr && binding->grid) {
+                if (const auto answer = binding->grid->Handle(message, w, l)) return *answer;
+            }
+            if (binding != nullptr && binding->calendar) {
+                if (const auto answer = binding->calendar->Handle(message, w, l)) return *answer;
+            }
             break;
     }
     return DefWindowProcW(window, message, w, l);
@@ -148,7 +167,7 @@ void RegisterCustomWindowClasses() {
     static const bool registered = [] {
         WNDCLASSEXW c{};
         c.cbSize = sizeof c;
-        c.style = CS_HREDRAW | CS_VREDRAW;
+        c.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
         c.lpfnWndProc = &CustomProc;
         c.hInstance = GetModuleHandleW(nullptr);
         c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -161,7 +180,9 @@ void RegisterCustomWindowClasses() {
 
 const wchar_t* CustomWindowClass(std::string_view className) {
     if (className == widgets::CDynamicLED::kClassName ||
-        className == widgets::CTextProgressCtrl::kClassName) {
+        className == widgets::CTextProgressCtrl::kClassName ||
+        className == widgets::Property::CPropertyGrid::kClassName ||
+        className == widgets::CCalendar::kClassName) {
         return kCustomClass;
     }
     return nullptr;
@@ -169,7 +190,14 @@ const wchar_t* CustomWindowClass(std::string_view className) {
 
 void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id) {
     if (CustomWindowClass(dialog.control(id).customClass) == nullptr) return;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Binding{&dialog, id}));
+    auto* binding = new Binding{&dialog, id, nullptr, nullptr};
+    const std::string& className = dialog.control(id).customClass;
+    if (className == widgets::Property::CPropertyGrid::kClassName) {
+        binding->grid = std::make_unique<GridWindow>(window, dialog, id);
+    } else if (className == widgets::CCalendar::kClassName) {
+        binding->calendar = std::make_unique<CalendarWindow>(window, dialog, id);
+    }
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(binding));
 }
 
 }  // namespace win32view

@@ -87,7 +87,6 @@ DialogWindow::DialogWindow(kit::Dialog& dialog, WindowOptions options)
                               GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     std::vector<HWND> groupBoxes;
     for (const kit::Control& control : dialog.Controls()) {
         HWND window = AddControl(control);
@@ -223,6 +222,8 @@ LRESULT DialogWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CLOSE:
             if (dialog_ != nullptr) dialog_->UserCancel();
             return 0;
+        case WM_GETFONT:  // the dialog's font, which custom controls paint with
+            return reinterpret_cast<LRESULT>(font_);
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:

@@ -536,6 +536,30 @@ TEST_F(PropertyGridTest, DialogKindsOpenTheirDialogsAndStoreOnOk) {
     EXPECT_EQ(parent->events.back(), "changed " + std::to_string(colour));
 }
 
+// A view whose address editor is a plain text box: the dotted text is taken whole or not at all.
+TEST_F(PropertyGridTest, AnAddressTypedAsTextIsTakenWholeOrLeftAlone) {
+    const int s = grid->AddSection("S");
+    const int ip =
+        grid->AddItem(s, ItemKind::IPAddress, "ip", ItemValue::OfInteger(0x0100A8C0), true, false);
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"10.0.0.2", "10.0.0.2"},  {"10.0.0.256", "192.168.0.1"},
+        {"10.0.0", "192.168.0.1"}, {"10.0.0.2.", "192.168.0.1"},
+        {"", "192.168.0.1"},       {"255.255.255.255", "255.255.255.255"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid->SetItemValue(ip, std::int32_t{0x0100A8C0});
+        ClickValue(1);
+        ASSERT_TRUE(grid->Editor().has_value());
+        grid->CommitEdit(c.text);
+        EXPECT_EQ(grid->ValueText(ip), c.shown);
+        EXPECT_FALSE(grid->Editor().has_value());
+    }
+}
+
 TEST_F(PropertyGridTest, UserSetItemEntersTextThroughTheEditor) {
     const int s = grid->AddSection("S");
     const int number = grid->AddIntegerItem(s, "n", 0);

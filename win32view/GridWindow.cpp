@@ -1,0 +1,166 @@
+#include "win32view/GridWindow.h"
+
+#include <windowsx.h>
+
+#include <string>
+
+#include "kit/Dialog.h"
+#include "win32view/GridEditors.h"
+#include "win32view/GridInput.h"
+#include "win32view/GridPainter.h"
+#include "win32view/Text.h"
+
+namespace win32view {
+
+using widgets::Property::CPropertyGrid;
+
+GridWindow::GridWindow(HWND window, kit::Dialog& dialog, int id)
+    : window_(window), dialog_(dialog), id_(id) {
+    // The grid paints all of its client area; its children (scroll bar, editors) stay clear.
+    SetWindowLongPtrW(window_, GWL_STYLE, GetWindowLongPtrW(window_, GWL_STYLE) | WS_CLIPCHILDREN);
+}
+
+GridWindow::~GridWindow() {
+    Release();
+    if (editor_) editor_->Abandon();
+}
+
+std::shared_ptr<CPropertyGrid> GridWindow::Grid() {
+    std::shared_ptr<CPropertyGrid> grid;
+    if (dialog_.HasWindow() && dialog_.HasControl(id_)) {
+        grid = std::dynamic_pointer_cast<CPropertyGrid>(dialog_.control(id_).model);
+    }
+    Adopt(grid);
+    return grid;
+}
+
+void GridWindow::Adopt(const std::shared_ptr<CPropertyGrid>& grid) {
+    if (adopted_.lock() == grid) return;
+    Release();
+    adopted_ = grid;
+    if (!grid) return;
+    grid->SetEditorHandler(
+        [this](const widgets::Property::EditorRequest& request) { OpenEditor(request); });
+    grid->SetEditorCloser([this] { CloseEditor(); });
+}
+
+void GridWindow::Release() {
+    if (auto grid = adopted_.lock()) {
+        grid->SetEditorHandler({});
+        grid->SetEditorCloser({});
+    }
+    adopted_.reset();
+}
+
+void GridWindow::Paint(HDC dc, HFONT font) {
+    retired_.clear();  // never inside an editor's own message: safe to delete here
+    const auto grid = Grid();
+    if (!grid) return;
+    PaintPropertyGrid(window_, dc, font, *grid);
+    SyncScrollBar(*grid);
+}
+
+// The scroll bar's positions are the grid's first rows: 0 to the last first row.
+void GridWindow::SyncScrollBar(const CPropertyGrid& grid) {
+    const auto& layout = grid.Layout();
+    const int width = layout.Metrics().scrollBarWidth;
+    if (scrollBar_ == nullptr) {
+        scrollBar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_VERT, 0, 0, width, 0,
+                                     window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    RECT client{};
+    GetClientRect(window_, &client);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = layout.MaxFirstRow() + layout.PageRows() - 1;
+    info.nPage = static_cast<UINT>(layout.PageRows());
+    info.nPos = layout.FirstRow();
+    SetScrollInfo(scrollBar_, SB_CTL, &info, TRUE);
+    SetWindowPos(scrollBar_, nullptr, client.right - width, 0, width, client.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE |
+                     (layout.ScrollBarShown() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// The grid opens an editor only once the last one is done with; one still showing is stale.
+// Editors go to the retired list rather than being deleted: this may run inside one of their
+// own messages.
+void GridWindow::OpenEditor(const widgets::Property::EditorRequest& request) {
+    if (editor_) {
+        editor_->Abandon();
+        retired_.push_back(std::move(editor_));
+    }
+    const auto grid = Grid();
+    if (!grid) return;
+    editor_ = OpenGridEditor(window_, grid, request);
+    if (!editor_) grid->CancelEditor();
+}
+
+void GridWindow::CloseEditor() {
+    if (!editor_) return;
+    std::unique_ptr<GridEditor> editor = std::move(editor_);
+    editor->Finish();
+    retired_.push_back(std::move(editor));
+}
+
+// A printable character on an item that takes typing starts its text box; the others are
+// grid keys (space flips a true/false item, + - * / open and close sections).
+void GridWindow::OnChar(CPropertyGrid& grid, wchar_t character) {
+    const bool printable = character >= L' ' && character != 0x7F;
+    const std::string text = Utf8(std::wstring_view(&character, 1));
+    if (printable && character != L' ' && grid.TypeText(text)) return;
+    if (const auto key = GridKeyOfChar(character); key && grid.Key(*key)) return;
+    if (printable) grid.TypeText(text);
+}
+
+std::optional<LRESULT> GridWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+    const auto grid = Grid();
+    if (!grid) return std::nullopt;
+    const int x = GET_X_LPARAM(l);
+    const int y = GET_Y_LPARAM(l);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            SetFocus(window_);  // an open text box loses the focus and commits first
+            SetCapture(window_);
+            grid->MouseDown(x, y);
+            return 0;
+        case WM_MOUSEMOVE:
+            if ((w & MK_LBUTTON) == 0) return std::nullopt;
+            grid->MouseMove(x, y);
+            SetCursor(LoadCursorW(nullptr, grid->DraggingSplit() ? IDC_SIZEWE : IDC_ARROW));
+            return 0;
+        case WM_LBUTTONUP:
+            ReleaseCapture();
+            grid->MouseUp(x, y);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            grid->DoubleClick(x, y);
+            return 0;
+        case WM_MOUSEWHEEL:
+            grid->Wheel(GET_WHEEL_DELTA_WPARAM(w));
+            return 0;
+        case WM_VSCROLL: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(reinterpret_cast<HWND>(l), SB_CTL, &info);
+            if (const auto first = ScrolledFirstRow(LOWORD(w), info.nTrackPos, grid->Layout())) {
+                grid->ScrollTo(*first);
+            }
+            return 0;
+        }
+        case WM_GETDLGCODE:
+            return GridDialogCode(reinterpret_cast<const MSG*>(l), grid->FocusItem() >= 0);
+        case WM_KEYDOWN:
+            if (const auto key = GridKeyOfVirtualKey(w); key && grid->Key(*key)) return 0;
+            return std::nullopt;
+        case WM_CHAR:
+            OnChar(*grid, static_cast<wchar_t>(w));
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace win32view
