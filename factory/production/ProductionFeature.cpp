@@ -45,6 +45,7 @@ ProductionFeature::ProductionFeature(app::MainContext& context)
     // the restored block has been read, the order once the final tuning's write-all sequence
     // has ended (at once when there is none to wait for).
     hooks.restoredInWorkflow = [this] {
+        app::TellUnitEvent(context_, events::kRestore, events::kDone, {});
         step_ = Pending::FinalTuning;
         // The restore's own read is dropped as a duplicate when an equal read was in flight as
         // the restore was queued; asked for again, it is dropped unless it is missing.

@@ -47,13 +47,13 @@ TEST_F(UnitEventsTest, TheWholeChainIsWrittenStepByStepWithTheHashOfTheProgramSe
     EXPECT_EQ(Steps(events),
               (std::vector<std::string>{"chain started", "download started", "download done",
                                         "download started", "download done", "download started",
-                                        "download done"}));
+                                        "download done", "restore done"}));
     for (const auto& event : events) {
         EXPECT_EQ(event.deviceNumber, kDevice);
         EXPECT_EQ(event.station, "line-2");
         EXPECT_EQ(event.time.size(), 23U) << event.time;
     }
-    ASSERT_EQ(events.size(), 7U);
+    ASSERT_EQ(events.size(), 8U);
     EXPECT_NE(events[1].detail.find("image=./IAP.bin sent-bytes=1024"), std::string::npos)
         << events[1].detail;
     // The ordered program: its own hash (the store's name for it) and the hash of the six
