@@ -28,13 +28,17 @@ void BackgroundWork::Start(Job job) {
         return;
     }
     waiting_.push_back(std::move(job));
-    if (!running_) Launch();
+    if (!running_) {
+        Launch();
+    } else {
+        UpdateWaiting();
+    }
 }
 
 void BackgroundWork::Launch() {
     running_ = std::move(waiting_.front());
     waiting_.pop_front();
-    ShowWaiting(true);
+    UpdateWaiting();
     finished_ = false;
     thread_ = std::thread([this, work = std::move(running_->work)] {
         work();
@@ -47,16 +51,25 @@ void BackgroundWork::Poll() {
     if (!running_) return;
     if (!finished_.load(std::memory_order_acquire)) {
         // The link's answers go on writing the status line; the wait shows again at once.
-        if (status_ != waitingText_) ShowStatus(waitingText_);
+        if (showing_ && status_ != waitingText_) ShowStatus(waitingText_);
         return;
     }
     thread_.join();
     window_.KillTimer(timer::kBackgroundPoll);
     const Job done = std::move(*running_);
     running_.reset();
-    ShowWaiting(false);
+    UpdateWaiting();
     done.answer();
     if (!running_ && !waiting_.empty()) Launch();
+}
+
+// The wait shows while a call the user asked for runs or waits its turn behind a quiet one.
+void BackgroundWork::UpdateWaiting() {
+    bool wanted = running_ && !running_->quiet;
+    for (const Job& job : waiting_) wanted = wanted || (running_ && !job.quiet);
+    if (wanted == showing_) return;
+    showing_ = wanted;
+    ShowWaiting(wanted);
 }
 
 // The buttons go back to what they were; the status line to what it showed before the call,

@@ -37,9 +37,13 @@ class BackgroundWork {
     // their turn.
     template <class T>
     void Run(std::function<T()> work, std::function<void(T)> answer) {
-        auto result = std::make_shared<std::optional<T>>();
-        Start({[result, work = std::move(work)] { result->emplace(work()); },
-               [result, answer = std::move(answer)] { answer(std::move(**result)); }});
+        Start(MakeJob(std::move(work), std::move(answer), false));
+    }
+    // The same for a call the user did not ask for (the unit events): it waits its turn like
+    // the others but shows no wait, so the window looks and works as without it.
+    template <class T>
+    void RunQuietly(std::function<T()> work, std::function<void(T)> answer) {
+        Start(MakeJob(std::move(work), std::move(answer), true));
     }
 
     // Timer kBackgroundPoll: hands a finished call's answer to the window, starts the next.
@@ -49,10 +53,19 @@ class BackgroundWork {
     struct Job {
         std::function<void()> work;
         std::function<void()> answer;
+        bool quiet = false;
     };
+
+    template <class T>
+    static Job MakeJob(std::function<T()> work, std::function<void(T)> answer, bool quiet) {
+        auto result = std::make_shared<std::optional<T>>();
+        return {[result, work = std::move(work)] { result->emplace(work()); },
+                [result, answer = std::move(answer)] { answer(std::move(**result)); }, quiet};
+    }
 
     void Start(Job job);
     void Launch();
+    void UpdateWaiting();
     void ShowWaiting(bool waiting);
     void ShowStatus(const std::string& text);
 
@@ -64,6 +77,7 @@ class BackgroundWork {
     std::optional<Job> running_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
+    bool showing_ = false;
     std::vector<bool> wasEnabled_;
     std::string statusBefore_;
 };

@@ -52,6 +52,9 @@ struct EngineHooks {
     std::function<void(bool transferFields)> startWriteAll;
     // The write-all sequence has written everything and read the block back.
     std::function<void()> writeAllDone;
+    // A step of the unit in production, written to the factory store's unit events (the
+    // production's event log serves it): step, outcome and detail.
+    std::function<void(const char* step, const char* outcome, const std::string& detail)> unitEvent;
 
     // Steps of the production workflow that timer 10 runs after a download (the upgrade
     // serves the timer): in state 4 the boot image at `path`, in state 3 the ordered user

@@ -26,6 +26,14 @@ struct MainContext {
     VerificationValues* verification = nullptr;
     // Runs the factory database's calls off the window's thread; set by the main window.
     BackgroundWork* background = nullptr;
+    // The settings file's full path: the unit events' spool lies beside it.
+    std::string settingsPath{};
 };
+
+// Tells the production's event log about a step of the unit; nothing without production.
+inline void TellUnitEvent(MainContext& context, const char* step, const char* outcome,
+                          const std::string& detail) {
+    if (const auto& tell = context.engine.hooks().unitEvent) tell(step, outcome, detail);
+}
 
 }  // namespace app

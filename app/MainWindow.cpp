@@ -36,8 +36,17 @@ ZERO6100VOZUza::ZERO6100VOZUza(kit::Host& host, AppSettings& settings, OrderCont
       background_(*this, fields_.status,
                   {id::kUploadParameters, id::kDownloadOrder, id::kDownloadFinalTuning},
                   "正在访问工厂数据库，请稍候……"),
-      context_{*this,   fields_, state_, engine_, settings_,
-               limits_, order_,  texts_, nullptr, &background_},
+      context_{*this,
+               fields_,
+               state_,
+               engine_,
+               settings_,
+               limits_,
+               order_,
+               texts_,
+               nullptr,
+               &background_,
+               services_.settingsPath},
       features_(MakeFeatures(context_)) {
     for (const auto& feature : features_) {
         for (CommandHandler& handler : feature->Handlers()) {

@@ -6,6 +6,9 @@
 #include "factory/production/ParameterDownloads.h"
 #include "factory/production/ProductionBoxes.h"
 #include "factory/production/UpgradeDecision.h"
+#include "factory/service/UnitEventNames.h"
+#include "kit/Host.h"
+#include "link/Tags.h"
 #include "module/maintenance/CommandSupport.h"
 #include "upgrade/WorkflowSteps.h"
 
@@ -22,8 +25,19 @@ bool InDownloadStep(int state) {
 }  // namespace
 
 ProductionFeature::ProductionFeature(app::MainContext& context)
-    : context_(context), order_(context) {
+    : context_(context), events_(context), order_(context) {
     app::EngineHooks& hooks = context_.engine.hooks();
+    hooks.unitEvent = [this](const char* step, const char* outcome, const std::string& detail) {
+        events_.Add(step, outcome, detail);
+    };
+    hooks.downloadStep = [this, showStep = std::move(hooks.downloadStep)](int tag) {
+        if (showStep) showStep(tag);
+        OnDownloadStep(tag);
+    };
+    hooks.finishDownload = [this, finish = std::move(hooks.finishDownload)] {
+        OnDownloadFinished();
+        if (finish) finish();
+    };
     hooks.startFileDownload = [this](const std::string& path) { OnBootImageStep(path); };
     hooks.downloadOrderedImage = [this] { DownloadOrderedImage(context_); };
     // Each write reads the block back, and each answer puts the module's values into the
@@ -31,6 +45,7 @@ ProductionFeature::ProductionFeature(app::MainContext& context)
     // the restored block has been read, the order once the final tuning's write-all sequence
     // has ended (at once when there is none to wait for).
     hooks.restoredInWorkflow = [this] {
+        app::TellUnitEvent(context_, events::kRestore, events::kDone, {});
         step_ = Pending::FinalTuning;
         // The restore's own read is dropped as a duplicate when an equal read was in flight as
         // the restore was queued; asked for again, it is dropped unless it is missing.
@@ -94,6 +109,9 @@ void ProductionFeature::OnWriteAllDone() {
 void ProductionFeature::OnDownloadOrder() {
     step_ = Pending::Nothing;
     if (context_.verification != nullptr) context_.verification->Forget();
+    app::TellUnitEvent(context_, events::kChain, events::kStarted,
+                       "order image=" + context_.order.imageFileName + " version=" +
+                           context_.order.imageVersion + " boot=" + context_.order.bootVersion);
     if (CheckImageVersion(context_)) order_.Start();
 }
 
@@ -108,7 +126,28 @@ void ProductionFeature::OnBootImageStep(const std::string& path) {
 void ProductionFeature::OnDownloadFailed() {
     if (!InDownloadStep(context_.settings.workflowState)) return;
     context_.settings.workflowState = workflow::kFailed;
-    upgrade::ShowWorkflowStep(context_, "自动升级已停止：下载失败，请检查模块后重新下载订单参数");
+    const std::string text = "自动升级已停止：下载失败，请检查模块后重新下载订单参数";
+    upgrade::ShowWorkflowStep(context_, text);
+    app::TellUnitEvent(context_, events::kDownload, events::kFailed,
+                       text + " first-packet=" + firstPacket_ + " last-packet=" + lastPacket_);
+    firstPacket_.clear();
+    lastPacket_.clear();
+}
+
+void ProductionFeature::OnDownloadStep(int tag) {
+    if (tag != devlink::tag::kProgramPacket || !InDownloadStep(context_.settings.workflowState))
+        return;
+    lastPacket_ = EventTime(context_.window.host().LocalNow());
+    if (firstPacket_.empty()) firstPacket_ = lastPacket_;
+}
+
+// The chain's download has sent its last request: written before the chain's next step.
+void ProductionFeature::OnDownloadFinished() {
+    if (!InDownloadStep(context_.settings.workflowState)) return;
+    app::TellUnitEvent(context_, events::kDownload, events::kDone,
+                       "first-packet=" + firstPacket_ + " last-packet=" + lastPacket_);
+    firstPacket_.clear();
+    lastPacket_.clear();
 }
 
 // After the last download the chain waits for the restore's answer, the restored block and the
@@ -123,8 +162,13 @@ void ProductionFeature::OnRequestFailed() {
     const bool finalTuning = step_ == Pending::Order;
     step_ = Pending::Nothing;
     context_.settings.workflowState = workflow::kFailed;
-    if (!finalTuning)
-        NoticeBox(context_, "自动升级已停止：恢复默认参数失败，请检查模块后重新下载订单参数");
+    if (finalTuning) {
+        app::TellUnitEvent(context_, events::kFinalTuning, events::kFailed, context_.fields.status);
+        return;
+    }
+    const std::string text = "自动升级已停止：恢复默认参数失败，请检查模块后重新下载订单参数";
+    NoticeBox(context_, text);
+    app::TellUnitEvent(context_, events::kRestore, events::kFailed, text);
 }
 
 }  // namespace factory

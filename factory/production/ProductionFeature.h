@@ -10,6 +10,7 @@
 #include "app/Feature.h"
 #include "app/MainContext.h"
 #include "factory/production/OrderDownload.h"
+#include "factory/production/UnitEventLog.h"
 
 namespace factory {
 
@@ -30,12 +31,18 @@ class ProductionFeature final : public app::Feature {
     void OnDownloadFailed();
     void OnRequestFailed();
     void OnWriteAllDone();
+    void OnDownloadStep(int tag);
+    void OnDownloadFinished();
 
     app::MainContext& context_;
+    UnitEventLog events_;
     OrderDownload order_;
     // The final downloads after the restore in the workflow: what waits for its turn.
     enum class Pending { Nothing, FinalTuning, Order };
     Pending step_ = Pending::Nothing;
+    // When the chain's download under way sent its first and its last packet.
+    std::string firstPacket_;
+    std::string lastPacket_;
 };
 
 }  // namespace factory

@@ -5,6 +5,8 @@
 #include "app/MainWindowIds.h"
 #include "factory/production/OrderedImage.h"
 #include "factory/production/ProductionBoxes.h"
+#include "factory/service/Sha256.h"
+#include "factory/service/UnitEventNames.h"
 #include "upgrade/ProgramDownload.h"
 #include "upgrade/WorkflowSteps.h"
 
@@ -24,7 +26,19 @@ std::string UpperCase(std::string text) {
 
 void FailChain(app::MainContext& context, const std::string& why) {
     context.settings.workflowState = workflow::kFailed;
-    upgrade::ShowWorkflowStep(context, "自动升级已停止：" + why);
+    const std::string text = "自动升级已停止：" + why;
+    upgrade::ShowWorkflowStep(context, text);
+    app::TellUnitEvent(context, events::kDownload, events::kFailed, text);
+}
+
+// What a download sends: the packets' bytes, the last packet's fill included.
+std::string SentDetail(const upgrade::ProgramPackets& packets) {
+    Bytes sent;
+    sent.reserve(packets.size() * upgrade::kPacketSize);
+    for (const upgrade::ProgramPacket& packet : packets) {
+        sent.insert(sent.end(), packet.begin(), packet.end());
+    }
+    return "sent-bytes=" + std::to_string(sent.size()) + " sent-sha256=" + Sha256Hex(sent);
 }
 
 // The boot image must lie in the current directory: a version that could name a file
@@ -116,9 +130,14 @@ void DownloadFetchedImage(app::MainContext& context, const std::string& name,
                                " ,大小:" + std::to_string(fetched.image->size()));
     context.settings.workflowState = workflow::kProgramDownload;
     upgrade::ShowWorkflowStep(context, "自动升级：下载用户程序 " + name);
-    if (!upgrade::StartDownload(context, upgrade::CutIntoPackets(*fetched.image))) {
+    const upgrade::ProgramPackets packets = upgrade::CutIntoPackets(*fetched.image);
+    if (!upgrade::StartDownload(context, packets)) {
         FailChain(context, "下载用户程序 " + name);
+        return;
     }
+    app::TellUnitEvent(context, events::kDownload, events::kStarted,
+                       "image=" + name + " size=" + std::to_string(fetched.image->size()) +
+                           " sha256=" + Sha256Hex(*fetched.image) + " " + SentDetail(packets));
 }
 
 }  // namespace
@@ -137,7 +156,11 @@ bool StartFileDownload(app::MainContext& context, const std::string& path) {
     upgrade::ProgramPackets packets;
     if (upgrade::LoadProgramImage(context, path, packets)) {
         DiagnosticBox(context, "打开文件成功: " + path);
-        if (upgrade::StartDownload(context, packets)) return true;
+        if (upgrade::StartDownload(context, packets)) {
+            app::TellUnitEvent(context, events::kDownload, events::kStarted,
+                               "image=" + path + " " + SentDetail(packets));
+            return true;
+        }
     }
     const std::string text = "打开文件失败: " + path;
     NoticeBox(context, text);

@@ -4,6 +4,7 @@
 
 #include "factory/record/ParameterRecord.h"
 #include "factory/service/OpenFactoryService.h"
+#include "factory/service/UnitEventNames.h"
 #include "kit/Host.h"
 #include "platform/CodePage936.h"
 #include "platform/ExecutableDir.h"
@@ -89,6 +90,7 @@ bool UploadRecord(app::MainContext& context) {
         return true;
     }
     // The call runs off the window's thread; the box comes with its answer.
+    app::TellUnitEvent(context, events::kUpload, events::kStarted, {});
     context.background->Run<StoreResult<UploadOutcome>>(
         [location = settings.factoryDb, directory = platform::ExecutableDirectory(),
          upload = UploadOf(context, header, *record.bytes)] {
@@ -96,8 +98,12 @@ bool UploadRecord(app::MainContext& context) {
             if (!opened.service) return StoreResult<UploadOutcome>{{}, opened.error};
             return opened.service->UploadParameters(upload);
         },
-        [&context, device = header.deviceNumber](const StoreResult<UploadOutcome>& stored) {
-            Show(context, AnswerText(stored, device));
+        [&context, device = header.deviceNumber](const StoreResult<UploadOutcome>& answer) {
+            const std::string text = AnswerText(answer, device);
+            const bool stored = !answer.Failed() && answer.value != UploadOutcome::Collision;
+            app::TellUnitEvent(context, events::kUpload, stored ? events::kDone : events::kFailed,
+                               text);
+            Show(context, text);
         });
     return true;
 }

@@ -92,13 +92,6 @@ bool ReadLine(std::string_view line, UnitEvent& event) {
     return true;
 }
 
-bool Append(const std::string& path, const std::vector<UnitEvent>& events) {
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    for (const UnitEvent& event : events) file << SpoolLine(event);
-    file.flush();
-    return static_cast<bool>(file);
-}
-
 }  // namespace
 
 std::string SpoolLine(const UnitEvent& event) {
@@ -122,6 +115,13 @@ std::vector<UnitEvent> ReadSpool(std::string_view bytes) {
     return events;
 }
 
+bool AddToSpool(const std::string& spoolPath, const std::vector<UnitEvent>& events) {
+    std::ofstream file(spoolPath, std::ios::binary | std::ios::app);
+    for (const UnitEvent& event : events) file << SpoolLine(event);
+    file.flush();
+    return static_cast<bool>(file);
+}
+
 StoreResult<bool> SendOrSpool(FactoryService& store, const std::string& spoolPath,
                               const std::vector<UnitEvent>& events) {
     const platform::FileContent spool = platform::ReadWholeFile(spoolPath, kEventSpoolLimit);
@@ -133,7 +133,7 @@ StoreResult<bool> SendOrSpool(FactoryService& store, const std::string& spoolPat
         if (spool.ok) std::ofstream(spoolPath, std::ios::binary | std::ios::trunc);
         return sent;
     }
-    if (!Append(spoolPath, events))
+    if (!AddToSpool(spoolPath, events))
         sent.error += "; the event spool " + spoolPath + " cannot be written";
     return sent;
 }

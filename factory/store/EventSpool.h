@@ -23,6 +23,10 @@ std::string SpoolLine(const UnitEvent& event);
 // The events of the good lines of `bytes`, in order; damaged lines are left out.
 std::vector<UnitEvent> ReadSpool(std::string_view bytes);
 
+// Adds `events` to the end of the spool at `spoolPath` (for a store that cannot even be
+// opened); false when the spool cannot be written.
+bool AddToSpool(const std::string& spoolPath, const std::vector<UnitEvent>& events);
+
 // Sends the events waiting in the spool at `spoolPath`, then `events`, in one call of `store`;
 // when the store answers, the spool is emptied, otherwise `events` are added to it. The
 // store's answer (its error when it failed, even though the events are safe in the spool);

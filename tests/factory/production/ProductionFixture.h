@@ -32,6 +32,7 @@ class ProductionFixture : public upgradetest::UpgradeFixture {
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(directory);
         settings.factoryDb = (directory / "factory.db").string();
+        settingsPath = (directory / "VOD6100.spi").string();
     }
     void TearDown() override {
         std::filesystem::current_path(previousDirectory);

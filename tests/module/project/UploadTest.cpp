@@ -99,10 +99,18 @@ TEST_P(UploadTest, AnotherUnitsRecordUnderTheSameDeviceNumberIsACollision) {
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].station, "line-2");
     EXPECT_EQ(records[0].toolBuild, app::VersionText(settings));
+    // The station's upload events around the store's collision, the refusal with its box's text.
     const auto events = Store()->Events({device, ""});
-    ASSERT_EQ(events.value.size(), 1U) << events.error;
-    EXPECT_EQ(events.value[0].outcome, "collision");
-    EXPECT_NE(events.value[0].detail.find("0路AQ零点"), std::string::npos);
+    std::vector<std::string> outcomes;
+    for (const factory::UnitEvent& event : events.value) {
+        EXPECT_EQ(event.step, "upload");
+        outcomes.push_back(event.outcome);
+    }
+    ASSERT_EQ(outcomes,
+              (std::vector<std::string>{"started", "done", "started", "collision", "failed"}))
+        << events.error;
+    EXPECT_NE(events.value[3].detail.find("0路AQ零点"), std::string::npos);
+    EXPECT_EQ(events.value[4].detail, BoxTexts().back());
 }
 
 TEST_P(UploadTest, OtherDepartmentsMayNotUpload) {
