@@ -139,8 +139,12 @@ TEST_P(LineReportsTest, TheHtmlPageStandsAlone) {
     const auto [code, printed] = Run({"html", path});
     ASSERT_EQ(code, 0) << printed;
     EXPECT_EQ(printed, path + "\n");
-    std::ifstream in(path, std::ios::binary);
-    const std::string page{std::istreambuf_iterator<char>(in), {}};
+    std::string page;
+    {
+        // Closed before the file is removed: Windows refuses to remove an open file.
+        std::ifstream in(path, std::ios::binary);
+        page.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::filesystem::remove(path);
     for (const char* part :
          {"<!DOCTYPE html>", "Units started per hour", "First-pass yield per day",
