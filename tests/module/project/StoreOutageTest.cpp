@@ -4,7 +4,6 @@
 // back.
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,12 +17,14 @@
 #include "factory/record/RecordUpload.h"
 #include "factory/service/OpenFactoryService.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/SqliteIntegrity.h"
 #include "tests/support/TestPostgres.h"
 
 namespace {
 
 namespace id = app::id;
 using apptest::Bytes;
+using testsupport::IntegrityCheck;
 
 // A PostgreSQL server of the test's own (scripts/postgres-test-server), which the test may stop
 // and start again without disturbing other tests' server.
@@ -86,21 +87,6 @@ class TableLock {
     std::unique_ptr<PGconn, decltype(&PQfinish)> connection_;
     bool held_ = false;
 };
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-        verdict = sqlite3_step(statement) == SQLITE_ROW
-                      ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
-                      : sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
 
 class StoreOutageTest : public projecttest::ProjectFixture {
   protected:

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,27 +19,14 @@
 #include "tests/factory/store/FaultUploads.h"
 #include "tests/support/FreshStore.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/SqliteIntegrity.h"
 
 namespace {
 
 using storetest::Open;
 using storetest::Upload;
+using testsupport::IntegrityCheck;
 using testsupport::StoreKind;
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-        verdict = sqlite3_step(statement) == SQLITE_ROW
-                      ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
-                      : sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
 
 // The tool killed (SIGKILL, no clean-up at all) while it uploads, at several moments of the
 // write: the file stays sound, every upload that was answered is there, and the one that was
