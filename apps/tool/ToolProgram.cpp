@@ -72,14 +72,13 @@ std::vector<std::string> PortMapErrors() {
 
 // The system's COM numbers, with the simulated line's (0: none) when the system lacks it.
 std::vector<int> ListPortNumbers(int simulatedCom) {
+    const std::vector<platform::SerialPortEntry> entries = platform::ListSerialPorts();
+    const bool systemHasIt =
+        std::any_of(entries.begin(), entries.end(),
+                    [simulatedCom](const auto& entry) { return entry.number == simulatedCom; });
     std::vector<int> numbers;
-    for (const platform::SerialPortEntry& entry : platform::ListSerialPorts()) {
-        numbers.push_back(entry.number);
-    }
-    if (simulatedCom != 0 &&
-        std::find(numbers.begin(), numbers.end(), simulatedCom) == numbers.end()) {
-        numbers.insert(numbers.begin(), simulatedCom);
-    }
+    if (simulatedCom != 0 && !systemHasIt) numbers.push_back(simulatedCom);
+    for (const platform::SerialPortEntry& entry : entries) numbers.push_back(entry.number);
     return numbers;
 }
 

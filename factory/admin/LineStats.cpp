@@ -129,7 +129,8 @@ class Collector {
     }
 
     LineStats Finish() {
-        for (const auto& [device, unit] : units_) {
+        for (const auto& entry : units_) {
+            const auto& unit = entry.second;
             UnitEvent where;
             where.station = unit.station.value_or("");
             where.time = unit.day;

@@ -97,7 +97,8 @@ bool ReadLine(std::string_view line, UnitEvent& event) {
 std::string SpoolLine(const UnitEvent& event) {
     std::string fields;
     for (const std::string* field : Fields(event)) {
-        fields += (fields.empty() ? "" : "\t") + Escape(*field);
+        if (!fields.empty()) fields += '\t';
+        fields += Escape(*field);
     }
     return std::string(kTag) + "\t" + Hex(Checksum(fields)) + "\t" + fields + "\n";
 }
