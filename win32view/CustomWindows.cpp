@@ -12,6 +12,7 @@
 #include "win32view/CalendarWindow.h"
 #include "win32view/GridWindow.h"
 #include "win32view/Text.h"
+#include "win32view/WindowClass.h"
 
 namespace win32view {
 namespace {
@@ -164,17 +165,8 @@ LRESULT CALLBACK CustomProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 }  // namespace
 
 void RegisterCustomWindowClasses() {
-    static const bool registered = [] {
-        WNDCLASSEXW c{};
-        c.cbSize = sizeof c;
-        c.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        c.lpfnWndProc = &CustomProc;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        c.lpszClassName = kCustomClass;
-        return RegisterClassExW(&c) != 0;
-    }();
+    static const bool registered =
+        RegisterViewClass(kCustomClass, &CustomProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     (void)registered;
 }
 

@@ -9,6 +9,7 @@
 #include "win32view/ControlWindows.h"
 #include "win32view/CustomWindows.h"
 #include "win32view/Text.h"
+#include "win32view/WindowClass.h"
 
 namespace win32view {
 namespace {
@@ -21,16 +22,7 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr std::array<const wchar_t*, 2> kCjkFallbacks{L"Noto Serif CJK SC", L"Noto Sans CJK SC"};
 
 void RegisterWindowClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW c{};
-        c.cbSize = sizeof c;
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        c.lpszClassName = kWindowClass;
-        return RegisterClassExW(&c) != 0;
-    }();
+    static const bool registered = RegisterViewClass(kWindowClass, DefWindowProcW);
     (void)registered;
 }
 

@@ -8,6 +8,7 @@
 
 #include "link/Frames.h"
 #include "win32view/Text.h"
+#include "win32view/WindowClass.h"
 
 namespace win32view {
 namespace {
@@ -52,16 +53,7 @@ std::array<std::string, kColumns.size()> RowTexts(const devlink::TrafficEntry& e
 }
 
 void RegisterWindowClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW c{};
-        c.cbSize = sizeof c;
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        c.lpszClassName = kWindowClass;
-        return RegisterClassExW(&c) != 0;
-    }();
+    static const bool registered = RegisterViewClass(kWindowClass, DefWindowProcW);
     (void)registered;
 }
 
