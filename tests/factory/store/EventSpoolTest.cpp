@@ -68,7 +68,7 @@ TEST_P(EventSpoolTest, EventsWaitWhileTheStoreIsDownAndGoWithTheNextCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, EventSpoolTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });

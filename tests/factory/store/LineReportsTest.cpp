@@ -161,7 +161,7 @@ TEST_P(LineReportsTest, TheHtmlPageStandsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LineReportsTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });

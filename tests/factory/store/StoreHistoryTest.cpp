@@ -204,7 +204,7 @@ TEST(Sha256Test, DigestsOfKnownTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreHistoryTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
                          [](const ::testing::TestParamInfo<StoreKind>& kind) {
                              return testsupport::StoreKindName(kind.param);
                          });
