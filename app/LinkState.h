@@ -48,6 +48,10 @@ struct LinkState {
     bool portGone = false;  // the device went away; timer 20 tries to open it again
     bool deviceVersionCheckPending = false;
     bool upgradeActive = false;
+    // Between the production chain's downloads, until timer 10 runs the next step: the module
+    // runs its boot loader or starts the program it was just given, so the I/O and
+    // hardware-version polls rest.
+    bool chainStepPending = false;
     std::string bootVersionText;  // "major.minor" of the last boot-loader version answer
     int downloadProgress = 0;
 

@@ -266,6 +266,7 @@ void ZERO6100VOZUza::ShowClock() {
 }
 
 void ZERO6100VOZUza::QueueHardwareVersionRead() {
+    if (state_.chainStepPending) return;
     engine_.Queue(devlink::HardwareVersionRequest(), devlink::tag::kHardwareVersionRead);
 }
 

@@ -149,7 +149,7 @@ void TransactionEngine::IdentifyPoll() {
 }
 
 void TransactionEngine::IoPoll() {
-    if (!state_.currentModule) return;
+    if (!state_.currentModule || state_.chainStepPending) return;
     Queue(devlink::IoPoll(state_.currentModule->address), devlink::tag::kIoPoll);
 }
 
@@ -344,8 +344,11 @@ void TransactionEngine::BootLoaderAnswer() {
     // The module runs its boot loader and has no user program; nothing more is sent until a
     // download or another operation starts the send timer again.
     ShowBootVersion(state_.rxBuffer[3]);
+    // Between the production chain's downloads (states 4, 3 and 2) the module is expected to
+    // run its boot loader (the in-application programming program answers as one): the status
+    // line says so, and no box stops the unattended chain.
     static constexpr const char* kNoProgram = "无用户程序，请升级用户程序";
-    if (settings_.workflowState == 3 || settings_.workflowState == 2) {
+    if (settings_.workflowState >= 2 && settings_.workflowState <= 4) {
         SetStatus(kNoProgram);
         window_.UpdateData(false);
     } else {
@@ -481,6 +484,7 @@ void TransactionEngine::AbandonOperations() {
     // would let a later download's end go on with the chain as if nothing had happened.
     if (settings_.workflowState != 0) settings_.workflowState = kWorkflowFailed;
     window_.KillTimer(timer::kWorkflowStep);
+    state_.chainStepPending = false;
     if (state_.calibrationMode) Call(hooks_.calibrationTimeout);
 }
 

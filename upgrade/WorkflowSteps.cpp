@@ -37,11 +37,15 @@ void ContinueAfterDownload(app::MainContext& context) {
             context.window.MessageBox("升级完毕");
             return;
     }
+    // The polls rest until the step: a request the module cannot answer now would hold the
+    // step back for its whole reply time-out.
+    context.link.chainStepPending = true;
     context.window.SetTimer(app::timer::kWorkflowStep, kStepDelayMs);
 }
 
 void RunWorkflowStep(app::MainContext& context) {
     context.window.KillTimer(app::timer::kWorkflowStep);
+    context.link.chainStepPending = false;
     const app::EngineHooks& hooks = context.engine.hooks();
     switch (context.settings.workflowState) {
         case kIapDownload:

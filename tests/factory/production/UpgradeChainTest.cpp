@@ -56,6 +56,8 @@ TEST_F(UpgradeChainTest, OnePressBringsTheModuleToTheOrderedFirmwareAndParameter
                                  "下载参数完成！", "全部写入成功"}) {
         EXPECT_NE(std::find(boxes.begin(), boxes.end(), expected), boxes.end()) << expected;
     }
+    // The module answers as a boot loader between the downloads; that is no news to box.
+    EXPECT_EQ(std::find(boxes.begin(), boxes.end(), "无用户程序，请升级用户程序"), boxes.end());
 }
 
 // The restore queued while an equal parameter read still waits: the queue drops the restore's
