@@ -46,27 +46,30 @@ TEST_F(UnitEventsTest, TheWholeChainIsWrittenStepByStepWithTheHashOfTheProgramSe
     const std::vector<factory::UnitEvent> events = Events();
     EXPECT_EQ(Steps(events),
               (std::vector<std::string>{"chain started", "download started", "download done",
-                                        "download started", "download done", "download started",
-                                        "download done", "restore done"}));
+                                        "download started", "download done", "power-cycle started",
+                                        "power-cycle done", "download started", "download done",
+                                        "restore done", "final-tuning started", "final-tuning done",
+                                        "order started", "order done"}));
     for (const auto& event : events) {
         EXPECT_EQ(event.deviceNumber, kDevice);
         EXPECT_EQ(event.station, "line-2");
         EXPECT_EQ(event.time.size(), 23U) << event.time;
     }
-    ASSERT_EQ(events.size(), 8U);
+    ASSERT_EQ(events.size(), 14U);
     EXPECT_NE(events[1].detail.find("image=./IAP.bin sent-bytes=1024"), std::string::npos)
         << events[1].detail;
     // The ordered program: its own hash (the store's name for it) and the hash of the six
     // packets sent, the last one filled up.
     Bytes padded = program;
     padded.resize(6 * 512, 0xFF);
-    const std::string& ordered = events[5].detail;
+    EXPECT_EQ(events[5].detail, "请为设备重新上电，重新上完电后再点我！");
+    const std::string& ordered = events[7].detail;
     EXPECT_NE(ordered.find(std::string("image=") + kImageName +
                            " size=3000 sha256=" + factory::Sha256Hex(program) +
                            " sent-bytes=3072 sent-sha256=" + factory::Sha256Hex(padded)),
               std::string::npos)
         << ordered;
-    for (const std::size_t done : {2U, 4U, 6U}) {
+    for (const std::size_t done : {2U, 4U, 8U}) {
         const std::string& detail = events[done].detail;
         EXPECT_EQ(detail.find("first-packet= "), std::string::npos) << detail;
         EXPECT_EQ(detail.find("first-packet="), 0U) << detail;
@@ -109,7 +112,9 @@ TEST_F(UnitEventsTest, EventsWaitInTheSpoolWhileTheStoreIsUnreachableAndGoWithTh
 
     PressDownloadOrder();
     host.Advance(3000);
-    EXPECT_EQ(Steps(Events()), (std::vector<std::string>{"chain started", "chain started"}));
+    EXPECT_EQ(Steps(Events()),
+              (std::vector<std::string>{"chain started", "order started", "order done",
+                                        "chain started", "order started", "order done"}));
     EXPECT_EQ(std::filesystem::file_size(Spool()), 0U);
 }
 
