@@ -1,6 +1,7 @@
 // The unit events the production chain writes to the factory store as it runs: a whole chain,
-// a chain that stops halfway, and a store that cannot be reached, whose events wait in the
-// spool beside the settings file until a later call reaches it.
+// a chain that stops halfway, a store that cannot be reached, whose events wait in the spool
+// beside the settings file until a later call reaches it, and the calibration dialog's
+// calibration and verification against the simulated instrument.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +9,11 @@
 #include <vector>
 
 #include "ProductionFixture.h"
+#include "dialogs/calibration/CAutoAdjust.h"
+#include "factory/admin/LineStats.h"
 #include "factory/service/Sha256.h"
+#include "sim/Meter.h"
+#include "tests/comm/CommFixture.h"
 
 namespace {
 
@@ -116,6 +121,87 @@ TEST_F(UnitEventsTest, EventsWaitInTheSpoolWhileTheStoreIsUnreachableAndGoWithTh
               (std::vector<std::string>{"chain started", "order started", "order done",
                                         "chain started", "order started", "order done"}));
     EXPECT_EQ(std::filesystem::file_size(Spool()), 0U);
+}
+
+// The AQ calibration dialog in the factory window with the simulated instrument on loopback.
+class CalibrationEventsTest : public UnitEventsTest {
+  protected:
+    void SetUp() override {
+        UnitEventsTest::SetUp();
+        meter->ServeOn(host);
+        // An uncalibrated unit: both outputs current, the factory points.
+        module.parameters().SetAqFlags(0x03);
+        module.parameters().SetAq0Zero(1250);
+        module.parameters().SetAq1Zero(1250);
+        module.parameters().SetAq0Full(3875);
+        module.parameters().SetAq1Full(3875);
+    }
+
+    commtest::SocketsStarted sockets;  // before the meter's socket
+    std::unique_ptr<sim::Meter> meter = sim::Meter::OnFreeLoopback(module);
+};
+
+// Each output's calibration carries the readings the instrument gave at its zero and full
+// points and the counts the module stored; each verification its readings and verdict. The
+// line statistics take the readings before calibration from these very events.
+TEST_F(CalibrationEventsTest, CalibrationAndVerificationCarryTheInstrumentsReadings) {
+    constexpr int kSetCurrent = 1381, kCalibrate = 1362, kVerify = 1380;
+    constexpr int kZero[] = {1372, 1373}, kFull[] = {1374, 1375};
+    constexpr int kVerified[2][3] = {{1376, 1148, 1150}, {1377, 1149, 1151}};
+    StoreFinalTuning(kDevice, productiontest::kFinalTuning);  // makes the store
+    StartWithOrder(OrderText("", ""));
+    settings.mip = meter->AddressText();
+    settings.vip = meter->AddressText();
+    host.Advance(1000);
+    std::vector<std::string> before[2], verified[2];
+    host.PushModal([&](kit::Dialog& dialog) {
+        auto& d = dynamic_cast<calibration::CAutoAdjust&>(dialog);
+        host.answers().PushBox(kit::kIdOk);
+        EXPECT_TRUE(d.UserClick(kSetCurrent));
+        host.Advance(1500);
+        EXPECT_TRUE(d.UserClick(kCalibrate));
+        host.Advance(17 * 400 + 500);
+        EXPECT_EQ(d.Text(1383), "自动校准结束");
+        EXPECT_TRUE(d.UserClick(kVerify));
+        host.Advance(25 * 300 + 500);
+        for (int channel : {0, 1}) {
+            before[channel] = {d.Text(kZero[channel]), d.Text(kFull[channel])};
+            for (int edit : kVerified[channel]) verified[channel].push_back(d.Text(edit));
+        }
+        d.UserCancel();
+    });
+    ASSERT_TRUE(window->UserClick(app::id::kAqCalibration));
+    host.Advance(3000);
+
+    std::vector<factory::UnitEvent> events;
+    for (const auto& event : Events()) {
+        if (event.step == "calibration") events.push_back(event);
+    }
+    ASSERT_EQ(Steps(events), (std::vector<std::string>{"calibration done", "calibration done",
+                                                       "calibration done", "calibration done"}));
+    const sim::ParameterBlock& stored = module.parameters();
+    const int points[2][2] = {{stored.aq0Zero(), stored.aq0Full()},
+                              {stored.aq1Zero(), stored.aq1Full()}};
+    for (std::size_t channel : {0U, 1U}) {
+        const std::string output = "AQ" + std::to_string(channel);
+        ASSERT_FALSE(before[channel][0].empty());
+        EXPECT_EQ(events[channel].detail, output + " mA before=" + before[channel][0] + "," +
+                                              before[channel][1] +
+                                              " points=" + std::to_string(points[channel][0]) +
+                                              "," + std::to_string(points[channel][1]));
+        const std::vector<std::string>& v = verified[channel];
+        EXPECT_EQ(
+            events[2 + channel].detail.rfind(output + " mA verify=" + v[0] + "," + v[1] + "," +
+                                                 v[2] + " verdict=" + output + " 合格（最差 ",
+                                             0),
+            0U)
+            << events[2 + channel].detail;
+    }
+
+    const factory::LineStats stats = factory::ComputeLineStats(events, "");
+    const factory::Spread& aq1 = stats.all.driftByOutput.at("AQ1");
+    EXPECT_EQ(aq1.count, 2U);
+    EXPECT_DOUBLE_EQ(aq1.mean, (std::stod(before[1][0]) + std::stod(before[1][1])) / 2);
 }
 
 }  // namespace
