@@ -14,6 +14,7 @@
 #include "factory/service/Sha256.h"
 #include "sim/Meter.h"
 #include "tests/comm/CommFixture.h"
+#include "tests/support/FreshStore.h"
 
 namespace {
 
@@ -22,10 +23,24 @@ using productiontest::kDevice;
 using productiontest::kImageName;
 using productiontest::ProductionFixture;
 
-class UnitEventsTest : public ProductionFixture {
+// Against each kind of store the build has; a line's server gets its tables from the
+// administrator, not from the stations.
+class UnitEventsTest : public ProductionFixture,
+                       public ::testing::WithParamInterface<testsupport::StoreKind> {
   protected:
+    void SetUp() override {
+        ProductionFixture::SetUp();
+        if (!fresh.location()) {
+            if (testsupport::RunningInCi()) FAIL() << fresh.missing();
+            GTEST_SKIP() << fresh.missing();
+        }
+        settings.factoryDb = *fresh.location();
+        const auto initialised = Store()->Initialise();
+        ASSERT_FALSE(initialised.Failed()) << initialised.error;
+    }
+
     std::vector<factory::UnitEvent> Events() const {
-        const auto read = Store().Events({});
+        const auto read = Store()->Events({});
         EXPECT_FALSE(read.Failed()) << read.error;
         return read.value;
     }
@@ -37,9 +52,11 @@ class UnitEventsTest : public ProductionFixture {
     }
 
     std::filesystem::path Spool() const { return directory / "unit-events.spool"; }
+
+    testsupport::FreshStore fresh{GetParam()};
 };
 
-TEST_F(UnitEventsTest, TheWholeChainIsWrittenStepByStepWithTheHashOfTheProgramSent) {
+TEST_P(UnitEventsTest, TheWholeChainIsWrittenStepByStepWithTheHashOfTheProgramSent) {
     const Bytes program = StoreChainFiles();
     StartWithOrder(OrderText("V5101", "2.2"));
     settings.station = "line-2";
@@ -82,7 +99,7 @@ TEST_F(UnitEventsTest, TheWholeChainIsWrittenStepByStepWithTheHashOfTheProgramSe
     }
 }
 
-TEST_F(UnitEventsTest, AChainThatStopsHalfwayIsOnRecordWithTheBoxsText) {
+TEST_P(UnitEventsTest, AChainThatStopsHalfwayIsOnRecordWithTheBoxsText) {
     StoreChainFiles();
     std::filesystem::remove(directory / "2.2.bin");  // the boot image is missing
     StartWithOrder(OrderText("V5101", "2.2"));
@@ -102,10 +119,9 @@ TEST_F(UnitEventsTest, AChainThatStopsHalfwayIsOnRecordWithTheBoxsText) {
               boxes.end());
 }
 
-TEST_F(UnitEventsTest, EventsWaitInTheSpoolWhileTheStoreIsUnreachableAndGoWithTheNextCall) {
-    StoreFinalTuning(kDevice, productiontest::kFinalTuning);  // makes the store
+TEST_P(UnitEventsTest, EventsWaitInTheSpoolWhileTheStoreIsUnreachableAndGoWithTheNextCall) {
     const std::string store = settings.factoryDb;
-    settings.factoryDb = (directory / "missing" / "factory.db").string();
+    settings.factoryDb = fresh.Unreachable();
     StartWithOrder(OrderText("", ""));
     PressDownloadOrder();
     host.Advance(3000);
@@ -144,11 +160,10 @@ class CalibrationEventsTest : public UnitEventsTest {
 // Each output's calibration carries the readings the instrument gave at its zero and full
 // points and the counts the module stored; each verification its readings and verdict. The
 // line statistics take the readings before calibration from these very events.
-TEST_F(CalibrationEventsTest, CalibrationAndVerificationCarryTheInstrumentsReadings) {
+TEST_P(CalibrationEventsTest, CalibrationAndVerificationCarryTheInstrumentsReadings) {
     constexpr int kSetCurrent = 1381, kCalibrate = 1362, kVerify = 1380;
     constexpr int kZero[] = {1372, 1373}, kFull[] = {1374, 1375};
     constexpr int kVerified[2][3] = {{1376, 1148, 1150}, {1377, 1149, 1151}};
-    StoreFinalTuning(kDevice, productiontest::kFinalTuning);  // makes the store
     StartWithOrder(OrderText("", ""));
     settings.mip = meter->AddressText();
     settings.vip = meter->AddressText();
@@ -203,5 +218,12 @@ TEST_F(CalibrationEventsTest, CalibrationAndVerificationCarryTheInstrumentsReadi
     EXPECT_EQ(aq1.count, 2U);
     EXPECT_DOUBLE_EQ(aq1.mean, (std::stod(before[1][0]) + std::stod(before[1][1])) / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnitEventsTest,
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
+                         [](const auto& kind) { return testsupport::StoreKindName(kind.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, CalibrationEventsTest,
+                         ::testing::ValuesIn(testsupport::BuiltStoreKinds()),
+                         [](const auto& kind) { return testsupport::StoreKindName(kind.param); });
 
 }  // namespace
