@@ -1,19 +1,25 @@
-// Two units' production on one station with the programs themselves: scripts/plant-unit
+// Three units' production on one station with the programs themselves: scripts/plant-unit
 // brings a simulated module with program V5006 and boot loader 2.1 on a pseudo-terminal to
 // V5101 and 2.2, writes its final-tuning and order parameters, calibrates and verifies its
 // analogue outputs against the simulated instrument and uploads its record; then the next unit
-// takes the line and is uploaded without a verification. The script checks
-// the module's versions and parameters as the tool reads them back; this test also reads the
-// store with the administration program.
+// takes the line, fails its final tuning and is uploaded without a verification; then a third
+// unit's upload collides with the first one's device number. The script checks the module's
+// versions and parameters as the tool reads them back and ends with the line's statistics and
+// HTML report; this test also reads the store with the administration program.
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "factory/service/Sha256.h"
 #include "tests/support/TempPath.h"
 #ifdef RAZ_WITH_TEST_POSTGRES
 #include "tests/support/TestPostgres.h"
@@ -45,15 +51,39 @@ enum class Store { Sqlite, Postgres };
 
 class PlantTest : public ::testing::TestWithParam<Store> {};
 
-// The two units' production against the store at `store`, then their records read back with the
-// administration program.
-void ProduceTwoUnits(const std::filesystem::path& work, const std::string& store) {
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The report's ending: the image each unit received, the line's statistics and the HTML page.
+void CheckEnding(const std::filesystem::path& work, const std::string& output) {
+    const std::string image = FileText(work / "RAZ6100_V5101.bin");
+    const std::vector<std::uint8_t> bytes(image.begin(), image.end());
+    for (const std::string& line :
+         {"    first   90202506181234  " + factory::Sha256Hex(bytes),
+          std::string("    second  90202506181235  none: it ran the ordered program already"),
+          std::string("    third   90202506181234  none: it ran the ordered program already"),
+          std::string("=== Line statistics ===\nall stations: started 3, finished 2,"),
+          std::string("  failures in final-tuning: 1\n"),
+          "HTML report: " + (work / "line-report.html").string() + "\n"}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
+    const std::string page = FileText(work / "line-report.html");
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+    EXPECT_NE(page.find("final-tuning"), std::string::npos);
+}
+
+// The three units' production against the store at `store`, then their records read back with
+// the administration program.
+void ProduceThreeUnits(const std::filesystem::path& work, const std::string& store) {
     const Outcome plant = RunCommand(
         "timeout 600 bash " + Quoted(std::string(RAZ_SOURCE_DIR) + "/scripts/plant-unit") + " " +
         Quoted(RAZ_BIN_DIR) + " " + Quoted(work.string()) + " " + Quoted(store));
     EXPECT_EQ(plant.exitCode, 0) << plant.output;
     EXPECT_NE(plant.output.find("program      V5006 -> V5101"), std::string::npos) << plant.output;
     EXPECT_NE(plant.output.find("0路AQ通道20mA验证值 = 20.000"), std::string::npos) << plant.output;
+    CheckEnding(work, plant.output);
 
     const Outcome records = RunCommand(Quoted(std::string(RAZ_BIN_DIR) + "/raz6100-factorydb") +
                                        " --db " + Quoted(store) + " export 90202506181234");
@@ -70,10 +100,10 @@ void ProduceTwoUnits(const std::filesystem::path& work, const std::string& store
     EXPECT_EQ(second.output.find("验证值"), std::string::npos) << second.output;
 }
 
-TEST_P(PlantTest, TwoUnitsAreProducedAndOnlyTheVerifiedOneHasReadings) {
+TEST_P(PlantTest, ThreeUnitsAreProducedOnlyTheVerifiedOneHasReadingsAndTheLineIsReported) {
     const std::filesystem::path work = testsupport::TempPath("plant");
     if (GetParam() == Store::Sqlite) {
-        ProduceTwoUnits(work, (work / "factory.db").string());
+        ProduceThreeUnits(work, (work / "factory.db").string());
     } else {
 #ifdef RAZ_WITH_TEST_POSTGRES
         const testsupport::PostgresTestDatabase database;
@@ -81,7 +111,7 @@ TEST_P(PlantTest, TwoUnitsAreProducedAndOnlyTheVerifiedOneHasReadings) {
             if (testsupport::RunningInCi()) FAIL() << database.missing();
             GTEST_SKIP() << database.missing();
         }
-        ProduceTwoUnits(work, *database.uri());
+        ProduceThreeUnits(work, *database.uri());
 #else
         GTEST_SKIP() << "this build has no PostgreSQL client library";
 #endif
