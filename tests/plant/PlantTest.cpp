@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,36 @@ void CheckEnding(const std::filesystem::path& work, const std::string& output) {
     EXPECT_NE(page.find("final-tuning"), std::string::npos);
 }
 
+// The line's HTML report as a browser shows it, in the tests' pictures: a PNG of the window's
+// size, from headless Chromium (in the test profile of scripts/setup-deps).
+void Screenshot(const std::filesystem::path& page) {
+    constexpr int kWidth = 900, kHeight = 2500;
+    const std::filesystem::path png = std::filesystem::path(RAZ_SCREENSHOT_DIR) / "line-report.png";
+    if (RunCommand("command -v chromium").exitCode != 0) {
+        if (std::getenv("CI") != nullptr) ADD_FAILURE() << "chromium is missing";
+        return;
+    }
+    std::filesystem::create_directories(png.parent_path());
+    std::filesystem::remove(png);
+    const Outcome shot = RunCommand(
+        "timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+        "--window-size=" +
+        std::to_string(kWidth) + "," + std::to_string(kHeight) +
+        " --screenshot=" + Quoted(png.string()) + " " + Quoted("file://" + page.string()));
+    ASSERT_EQ(shot.exitCode, 0) << shot.output;
+    const std::string bytes = FileText(png);
+    ASSERT_GT(bytes.size(), 24U);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // The IHDR chunk's width and height, big-endian.
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(bytes[at + i]);
+        return value;
+    };
+    EXPECT_EQ(word(16), std::uint32_t{kWidth});
+    EXPECT_EQ(word(20), std::uint32_t{kHeight});
+}
+
 // The three units' production against the store at `store`, then their records read back with
 // the administration program.
 void ProduceThreeUnits(const std::filesystem::path& work, const std::string& store) {
@@ -104,6 +135,7 @@ TEST_P(PlantTest, ThreeUnitsAreProducedOnlyTheVerifiedOneHasReadingsAndTheLineIs
     const std::filesystem::path work = testsupport::TempPath("plant");
     if (GetParam() == Store::Sqlite) {
         ProduceThreeUnits(work, (work / "factory.db").string());
+        Screenshot(work / "line-report.html");
     } else {
 #ifdef RAZ_WITH_TEST_POSTGRES
         const testsupport::PostgresTestDatabase database;
