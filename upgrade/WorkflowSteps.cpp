@@ -30,8 +30,7 @@ void ContinueAfterDownload(app::MainContext& context) {
         case kProgramDownload:
             break;
         case kBootImageDownload:
-            // The new boot loader starts only after a power cycle.
-            context.window.MessageBox("请为设备重新上电，重新上完电后再点我！");
+            context.window.MessageBox(kPowerCycleText);
             break;
         default:
             context.window.MessageBox("升级完毕");

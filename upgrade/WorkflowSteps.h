@@ -20,6 +20,9 @@ constexpr int kRestoringDefaults = 5;
 constexpr int kFailed = 255;
 }  // namespace workflow
 
+// The box after the boot image's download: the new boot loader starts only after a power cycle.
+constexpr const char* kPowerCycleText = "请为设备重新上电，重新上完电后再点我！";
+
 // Puts the step the production workflow has reached in the status line.
 void ShowWorkflowStep(app::MainContext& context, const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "app/MainWindowIds.h"
@@ -22,6 +23,7 @@ using Kind = OutputAction::Kind;
 constexpr int kTimerCount = 5;
 constexpr const char* kStopLabel = "停止";
 constexpr const char* kCaption = "提示";
+constexpr const char* kTimeoutText = "通讯超时了!";
 constexpr unsigned kWarning = kit::box::kOk | kit::box::kIconWarning;
 
 // Items of the type lists 1385 and 1363, and of the main window's mode lists.
@@ -97,7 +99,8 @@ CAutoAdjust::CAutoAdjust(app::MainContext& context, const Comm::CommContext& com
     : kit::Dialog(context.window.host(), AutoAdjustTemplate()),
       context_(context),
       results_(results),
-      link_(comm, context.settings, *this) {
+      link_(comm, context.settings, *this),
+      events_(context) {
     AddHandler(kit::Notify::Command, id::kAutoRadio, [this] { OnAutoRadio(); });
     AddHandler(kit::Notify::Command, id::kManualRadio, [this] { OnManualRadio(); });
     AddHandler(kit::Notify::Command, id::kSetCurrent, [this] { SelectType(OutputType::Current); });
@@ -245,10 +248,16 @@ void CAutoAdjust::WriteZeroFull(bool current) {
         {current ? id::kMaFull1 : id::kVFull1, 1, devlink::kAqFullValue, "AQ1满度"},
     };
     std::vector<CalibrationReading> readings;
-    for (const Value& v : values) readings.push_back({v.edit, v.name, Text(v.edit)});
-    const std::string refused = ImplausibleReadings(readings, current ? "mA" : "V");
+    std::vector<std::string> texts;
+    for (const Value& v : values) {
+        readings.push_back({v.edit, v.name, Text(v.edit)});
+        texts.push_back(readings.back().text);
+    }
+    const char* unit = current ? "mA" : "V";
+    const std::string refused = ImplausibleReadings(readings, unit);
     if (autoMode_ == 0) Reset();
     if (!refused.empty()) {
+        events_.Refused(unit, texts, refused);
         // The zero point would stay driven otherwise.
         Run(OutputAction{Kind::AqValues, 0, 0});
         StopWithBox(autoCalibStep_ != 0 ? "自动校准失败：读数不合理，没有写入校准值"
@@ -257,12 +266,16 @@ void CAutoAdjust::WriteZeroFull(bool current) {
         return;
     }
     const double scale = current ? kCountsPerMa : kCountsPerVolt;
+    std::vector<CalibrationEvents::Point> points;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        context_.engine.Queue(
-            devlink::AqCalibrationValue(
-                context_.link.currentModule->address, values[i].channel, values[i].item,
-                devlink::RoundTenths(*ReadingValue(readings[i].text) * scale)),
-            devlink::tag::kAq0Calibration);
+        points.push_back({values[i].channel, values[i].item, texts[i],
+                          devlink::RoundTenths(*ReadingValue(texts[i]) * scale)});
+    }
+    events_.Writing(unit, points);
+    for (const CalibrationEvents::Point& point : points) {
+        context_.engine.Queue(devlink::AqCalibrationValue(context_.link.currentModule->address,
+                                                          point.channel, point.item, point.counts),
+                              devlink::tag::kAq0Calibration);
     }
     Run(OutputAction{Kind::AqValues, 0, 0});
 }
@@ -327,6 +340,7 @@ void CAutoAdjust::ShowVerdict(const AutoSequence& sequence) {
         std::string(sequence.endText) + "：" +
         VerificationVerdict(sequence.type, [this](int edit) { return Text(edit); });
     results_.verdicts[std::string(sequence.endText)] = text;
+    events_.Verified(sequence.type, [this](int edit) { return Text(edit); });
     ShowInformation(text);
     context_.fields.status = text;
     context_.window.SetText(app::id::kStatusLine, text);
@@ -375,6 +389,8 @@ void CAutoAdjust::Run(const OutputAction& action) {
 kit::LResult CAutoAdjust::OnCalibReply(kit::WParam, kit::LParam) {
     switch (context_.link.rxBuffer[1]) {
         case 0x02:
+            events_.OnAnswer(std::span(context_.link.rxBuffer)
+                                 .first(static_cast<std::size_t>(context_.link.rxLength)));
             ShowInformation("输出或写零点满度成功");
             break;
         case 0x10:
@@ -401,9 +417,10 @@ void CAutoAdjust::ErrorAnswer() {
     std::snprintf(codes, sizeof codes, "0x%02X, 0x%02X", static_cast<unsigned>(rx[1]),
                   static_cast<unsigned>(rx[2]));
     selectedType_ = OutputType::None;
-    StopWithBox("模块返回错误应答，已停止", std::string("模块拒绝了校准或输出的写入（错误应答 ") +
-                                                codes +
-                                                "），运行已停止。请检查模块，重新设置类型后再试。");
+    const std::string text = std::string("模块拒绝了校准或输出的写入（错误应答 ") + codes +
+                             "），运行已停止。请检查模块，重新设置类型后再试。";
+    events_.OnFailure(text);
+    StopWithBox("模块返回错误应答，已停止", text);
 }
 
 void CAutoAdjust::ParameterBlockReply() {
@@ -462,9 +479,14 @@ void CAutoAdjust::ShowReadings(const std::array<std::string, 2>& readings) {
     }
 }
 
+void CAutoAdjust::OnModuleTimeout() {
+    events_.OnFailure(kTimeoutText);
+    OnMeterTimeout();
+}
+
 // The toggles keep their labels: the next press of one still reading "停止" stops it.
 void CAutoAdjust::OnMeterTimeout() {
-    ShowInformation("通讯超时了!");
+    ShowInformation(kTimeoutText);
     StopEverything();
     selectedType_ = OutputType::None;
 }

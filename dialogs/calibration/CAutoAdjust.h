@@ -18,6 +18,7 @@
 #include "app/MainContext.h"
 #include "dialogs/calibration/AutoAdjustTables.h"
 #include "dialogs/calibration/CMeterLink.h"
+#include "dialogs/calibration/CalibrationEvents.h"
 #include "kit/Dialog.h"
 
 namespace calibration {
@@ -34,7 +35,7 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
                 app::AqVerificationResults& results);
 
     // A module request got no reply while the dialog was open.
-    void OnModuleTimeout() { OnMeterTimeout(); }
+    void OnModuleTimeout();
     // The dialog has closed, whichever way: nothing runs or stays driven any more. The outputs
     // are written as zero with calibration mode already off, so that answer is the main
     // window's own.
@@ -82,6 +83,7 @@ class CAutoAdjust final : public kit::Dialog, private MeterLinkEvents {
     app::MainContext& context_;
     app::AqVerificationResults& results_;
     CMeterLink link_;
+    CalibrationEvents events_;
     int autoMode_ = 1;
     int manualMode_ = 0;
     OutputType selectedType_ = OutputType::None;

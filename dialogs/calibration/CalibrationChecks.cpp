@@ -77,16 +77,35 @@ std::string ImplausibleReadings(std::span<const CalibrationReading> readings,
     return "校准读数不合理，没有写入任何校准值：" + refused + "。请检查接线、量程和跳线帽。";
 }
 
-std::string VerificationVerdict(OutputType type, const std::function<std::string(int)>& textOf) {
+std::array<OutputVerification, 2> Verifications(OutputType type,
+                                                const std::function<std::string(int)>& textOf) {
     Worst worst[2];
+    std::array<OutputVerification, 2> outputs;
     for (const std::uint16_t step : kVerificationSteps) {
         const std::optional<EditPair> edits = ReadingEdits(type, step);
         if (!edits) continue;
-        Consider(worst[0], edits->aq0, textOf(edits->aq0));
-        Consider(worst[1], edits->aq1, textOf(edits->aq1));
+        const int edit[2] = {edits->aq0, edits->aq1};
+        for (std::size_t channel : {0U, 1U}) {
+            const std::string text = textOf(edit[channel]);
+            Consider(worst[channel], edit[channel], text);
+            outputs[channel].readings.push_back(text);
+        }
     }
-    const std::string_view unit = type == OutputType::Current ? "mA" : "V";
-    return OutputVerdict(0, worst[0], unit) + "，" + OutputVerdict(1, worst[1], unit);
+    for (std::size_t channel : {0U, 1U}) {
+        outputs[channel].passed = worst[channel].passed;
+        outputs[channel].verdict =
+            OutputVerdict(static_cast<int>(channel), worst[channel], UnitOf(type));
+    }
+    return outputs;
+}
+
+std::string VerificationVerdict(OutputType type, const std::function<std::string(int)>& textOf) {
+    const std::array<OutputVerification, 2> outputs = Verifications(type, textOf);
+    return outputs[0].verdict + "，" + outputs[1].verdict;
+}
+
+std::string_view UnitOf(OutputType type) {
+    return type == OutputType::Current ? "mA" : "V";
 }
 
 }  // namespace calibration

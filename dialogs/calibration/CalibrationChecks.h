@@ -4,11 +4,13 @@
 // verification. Pure functions over texts; numbers are read and written independent of the
 // process locale.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/calibration/CMeterLink.h"
 
@@ -37,5 +39,18 @@ std::string ImplausibleReadings(std::span<const CalibrationReading> readings,
 // "不合格" otherwise, with the reading furthest from the middle of its band:
 // "AQ0 合格（最差 20.012 mA），AQ1 不合格（最差 19.780 mA）". A missing reading is the worst.
 std::string VerificationVerdict(OutputType type, const std::function<std::string(int)>& textOf);
+
+// One output's verification: its readings in the order they were taken, whether each lies in its
+// band, and its part of the verdict ("AQ0 合格（最差 20.012 mA）").
+struct OutputVerification {
+    std::vector<std::string> readings;
+    bool passed = false;
+    std::string verdict;
+};
+std::array<OutputVerification, 2> Verifications(OutputType type,
+                                                const std::function<std::string(int)>& textOf);
+
+// The unit the readings of `type` are taken in: "mA" for current, "V" otherwise.
+std::string_view UnitOf(OutputType type);
 
 }  // namespace calibration

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <optional>
 
-#include "factory/service/UnitEventNames.h"
+#include "app/UnitEventNames.h"
 
 namespace factory {
+
+namespace events = app::events;
 namespace {
 
 int Digits(std::string_view text, std::size_t at, std::size_t count) {

@@ -1,5 +1,6 @@
 #include "factory/production/OrderDownload.h"
 
+#include "app/UnitEventNames.h"
 #include "factory/production/ProductionBoxes.h"
 #include "factory/texts/ParameterApply.h"
 #include "factory/texts/ParameterReaders.h"
@@ -36,6 +37,7 @@ OrderDownload::OrderDownload(app::MainContext& context) : context_(context) {}
 // port items would name the other port.
 void OrderDownload::Start() {
     waiting_.clear();
+    app::TellUnitEvent(context_, app::events::kOrder, app::events::kStarted, {});
     upgrade::ShowWorkflowStep(context_, "下载订单参数");
     DiagnosticBox(context_, "解析订单参数:");
     DiagnosticBox(context_, "开始下载参数");
@@ -96,6 +98,7 @@ void OrderDownload::OnRequestFailed() {
 void OrderDownload::Answered() {
     waiting_.pop_front();
     if (waiting_.empty()) {
+        app::TellUnitEvent(context_, app::events::kOrder, app::events::kDone, {});
         context_.window.MessageBox(kOrderDoneText, "提示",
                                    kit::box::kOk | kit::box::kIconInformation);
     }
@@ -103,8 +106,9 @@ void OrderDownload::Answered() {
 
 void OrderDownload::Fail(const std::string& step) {
     waiting_.clear();
-    context_.window.MessageBox(kOrderFailedText + step, "提示",
-                               kit::box::kOk | kit::box::kIconWarning);
+    const std::string text = kOrderFailedText + step;
+    app::TellUnitEvent(context_, app::events::kOrder, app::events::kFailed, text);
+    context_.window.MessageBox(text, "提示", kit::box::kOk | kit::box::kIconWarning);
 }
 
 }  // namespace factory

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/UnitEventNames.h"
 #include "factory/production/ProductionBoxes.h"
 #include "factory/service/OpenFactoryService.h"
 #include "factory/texts/ParameterReaders.h"
@@ -29,10 +30,11 @@ FinalTuning FetchFinalTuning(const app::AppSettings& settings, const std::string
 bool ApplyFinalTuning(app::MainContext& context, const std::string& device,
                       const FinalTuning& fetched) {
     if (!fetched.text) {
-        NoticeBox(
-            context,
+        const std::string text =
             WithStoreError("该设备终调参数未找到,请与研发联系或手动下载终调参数,设备编号:" + device,
-                           fetched.storeError));
+                           fetched.storeError);
+        app::TellUnitEvent(context, app::events::kFinalTuning, app::events::kFailed, text);
+        NoticeBox(context, text);
         return false;
     }
     DiagnosticBox(context, "获得终调参数:\r\n" + *fetched.text);
@@ -42,6 +44,8 @@ bool ApplyFinalTuning(app::MainContext& context, const std::string& device,
     // The write-all refuses points out of order with its own box and starts nothing; no later
     // write may send them either.
     if (context.link.pendingOperation != 0) return true;
+    app::TellUnitEvent(context, app::events::kFinalTuning, app::events::kFailed,
+                       "write-all refused the points: nothing written");
     context.link.moduleState.suppliedAqPoints = {};
     return false;
 }
@@ -51,6 +55,7 @@ bool ApplyFinalTuning(app::MainContext& context, const std::string& device,
 void DownloadFinalTuning(app::MainContext& context, std::function<void(bool)> done) {
     const std::string device = context.fields.deviceNumber;
     upgrade::ShowWorkflowStep(context, "下载终调参数 " + device);
+    app::TellUnitEvent(context, app::events::kFinalTuning, app::events::kStarted, {});
     DiagnosticBox(context, "要从KMB里获取设备终调参数,设备号:" + device);
     context.background->Run<FinalTuning>(
         [settings = context.settings, device] { return FetchFinalTuning(settings, device); },

@@ -3,16 +3,18 @@
 #include <span>
 
 #include "app/MainWindowIds.h"
+#include "app/UnitEventNames.h"
 #include "factory/production/ParameterDownloads.h"
 #include "factory/production/ProductionBoxes.h"
 #include "factory/production/UpgradeDecision.h"
-#include "factory/service/UnitEventNames.h"
 #include "kit/Host.h"
 #include "link/Tags.h"
 #include "module/maintenance/CommandSupport.h"
 #include "upgrade/WorkflowSteps.h"
 
 namespace factory {
+
+namespace events = app::events;
 namespace {
 
 namespace workflow = upgrade::workflow;
@@ -34,9 +36,16 @@ ProductionFeature::ProductionFeature(app::MainContext& context)
         if (showStep) showStep(tag);
         OnDownloadStep(tag);
     };
+    // After the boot image the box asks for a power cycle: its start and its answer are told.
     hooks.finishDownload = [this, finish = std::move(hooks.finishDownload)] {
         OnDownloadFinished();
+        const bool powerCycle = context_.settings.workflowState == workflow::kBootImageDownload;
+        if (powerCycle) {
+            app::TellUnitEvent(context_, events::kPowerCycle, events::kStarted,
+                               upgrade::kPowerCycleText);
+        }
         if (finish) finish();
+        if (powerCycle) app::TellUnitEvent(context_, events::kPowerCycle, events::kDone, {});
     };
     hooks.startFileDownload = [this](const std::string& path) { OnBootImageStep(path); };
     hooks.downloadOrderedImage = [this] { DownloadOrderedImage(context_); };
@@ -60,6 +69,7 @@ ProductionFeature::ProductionFeature(app::MainContext& context)
         // No write-all running (no final-tuning text, or points it refused): the order comes
         // at once.
         DownloadFinalTuning(context_, [this](bool started) {
+            finalTuning_ = started;
             if (!started) OnWriteAllDone();
         });
     };
@@ -84,7 +94,9 @@ std::vector<app::CommandHandler> ProductionFeature::Handlers() {
     return {
         {kit::Notify::Command, app::id::kDownloadOrder, [this] { OnDownloadOrder(); }},
         {kit::Notify::Command, app::id::kDownloadFinalTuning,
-         [this] { DownloadFinalTuning(context_); }},
+         [this] {
+             DownloadFinalTuning(context_, [this](bool started) { finalTuning_ = started; });
+         }},
     };
 }
 
@@ -100,6 +112,10 @@ const char* ProductionFeature::RunningOperation() const {
 }
 
 void ProductionFeature::OnWriteAllDone() {
+    if (finalTuning_) {
+        finalTuning_ = false;
+        app::TellUnitEvent(context_, events::kFinalTuning, events::kDone, {});
+    }
     if (step_ != Pending::Order) return;
     step_ = Pending::Nothing;
     order_.Start();
@@ -108,6 +124,7 @@ void ProductionFeature::OnWriteAllDone() {
 // The order download starts a new unit: no reading of the one before may reach its record.
 void ProductionFeature::OnDownloadOrder() {
     step_ = Pending::Nothing;
+    finalTuning_ = false;
     if (context_.verification != nullptr) context_.verification->Forget();
     app::TellUnitEvent(context_, events::kChain, events::kStarted,
                        "order image=" + context_.order.imageFileName + " version=" +
@@ -157,15 +174,16 @@ void ProductionFeature::OnDownloadFinished() {
 // follows the failure, so the restore's failure is told in a box; a failed final tuning has
 // shown its own.
 void ProductionFeature::OnRequestFailed() {
-    const bool restoring = context_.settings.workflowState == workflow::kRestoringDefaults;
-    if (!restoring && step_ == Pending::Nothing) return;
-    const bool finalTuning = step_ == Pending::Order;
-    step_ = Pending::Nothing;
-    context_.settings.workflowState = workflow::kFailed;
+    const bool finalTuning = finalTuning_ || step_ == Pending::Order;
+    finalTuning_ = false;
     if (finalTuning) {
         app::TellUnitEvent(context_, events::kFinalTuning, events::kFailed, context_.fields.status);
-        return;
     }
+    const bool restoring = context_.settings.workflowState == workflow::kRestoringDefaults;
+    if (!restoring && step_ == Pending::Nothing) return;
+    step_ = Pending::Nothing;
+    context_.settings.workflowState = workflow::kFailed;
+    if (finalTuning) return;
     const std::string text = "自动升级已停止：恢复默认参数失败，请检查模块后重新下载订单参数";
     NoticeBox(context_, text);
     app::TellUnitEvent(context_, events::kRestore, events::kFailed, text);

@@ -40,6 +40,8 @@ class ProductionFeature final : public app::Feature {
     // The final downloads after the restore in the workflow: what waits for its turn.
     enum class Pending { Nothing, FinalTuning, Order };
     Pending step_ = Pending::Nothing;
+    // A final tuning's write-all runs: its end or failure is told.
+    bool finalTuning_ = false;
     // When the chain's download under way sent its first and its last packet.
     std::string firstPacket_;
     std::string lastPacket_;

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "app/MainWindowIds.h"
+#include "app/UnitEventNames.h"
 #include "factory/production/OrderedImage.h"
 #include "factory/production/ProductionBoxes.h"
 #include "factory/service/Sha256.h"
-#include "factory/service/UnitEventNames.h"
 #include "upgrade/ProgramDownload.h"
 #include "upgrade/WorkflowSteps.h"
 
 namespace factory {
+
+namespace events = app::events;
 namespace {
 
 namespace workflow = upgrade::workflow;

@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
+#include "app/UnitEventNames.h"
 #include "factory/record/ParameterRecord.h"
 #include "factory/service/OpenFactoryService.h"
-#include "factory/service/UnitEventNames.h"
 #include "kit/Host.h"
 #include "platform/CodePage936.h"
 #include "platform/ExecutableDir.h"
 
 namespace factory {
+
+namespace events = app::events;
 namespace {
 
 constexpr std::size_t kEmployeeNumberAt = 5;

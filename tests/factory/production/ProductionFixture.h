@@ -1,12 +1,13 @@
 #pragma once
-// The factory edition's main window with a simulated module on the virtual host, an SQLite
-// factory store and the chain's image files in a directory of the test's own, which is the
-// current directory while the test runs.
+// The factory edition's main window with a simulated module on the virtual host, a factory
+// store (an SQLite file unless a test names another) and the chain's image files in a directory of
+// the test's own, which is the current directory while the test runs.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "factory/sqlite/SqliteFactoryStore.h"
+#include "factory/service/OpenFactoryService.h"
 #include "tests/upgrade/UpgradeFixture.h"
 
 namespace productiontest {
@@ -49,17 +50,18 @@ class ProductionFixture : public upgradetest::UpgradeFixture {
         return more.empty() ? text : text + "|" + more;
     }
 
-    factory::SqliteFactoryStore Store() const {
-        return factory::SqliteFactoryStore(settings.factoryDb);
+    // The store the settings name.
+    std::unique_ptr<factory::FactoryStore> Store() const {
+        return factory::OpenFactoryStore(settings.factoryDb, directory.string()).store;
     }
 
     void StoreImage(const Bytes& image) {
-        const auto put = Store().PutUpgradeImage(kImageName, image);
+        const auto put = Store()->PutUpgradeImage(kImageName, image);
         ASSERT_FALSE(put.Failed()) << put.error;
     }
 
     void StoreFinalTuning(const std::string& device, const std::string& text) {
-        const auto set = Store().SetFinalTuning(device, text);
+        const auto set = Store()->SetFinalTuning(device, text);
         ASSERT_FALSE(set.Failed()) << set.error;
     }
 

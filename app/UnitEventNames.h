@@ -3,7 +3,7 @@
 // production chain and what became of them. A step that takes time is written twice, when it
 // starts and when it ends (done or failed), so its duration can be read from the two times.
 
-namespace factory::events {
+namespace app::events {
 
 constexpr const char* kChain = "chain";  // the unit's production begins ("started")
 constexpr const char* kDownload = "download";
@@ -23,4 +23,4 @@ constexpr const char* kCollision = "collision";
 // taken before the points were written as "before=R1,R2,..." (decimal numbers).
 constexpr const char* kBeforeReadings = "before=";
 
-}  // namespace factory::events
+}  // namespace app::events
