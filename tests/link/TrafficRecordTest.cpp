@@ -154,7 +154,8 @@ const DecodingCase kDecodingCases[] = {
     {{0x01, 0x11, 0x0F, 1, 0xFF, 0x50, 0x06, 0x21, 0x01, 'X', 0xD0, 0xCD, 0xFF, '6', '1', '0', '0',
       0, 0},
      false,
-     "0x11 扫描模块应答, 地址 1, 型号 X型\xEF\xBF\xBD" "6100"},
+     "0x11 扫描模块应答, 地址 1, 型号 X型\xEF\xBF\xBD"
+     "6100"},
     {{0x01, 0xEE, 0, 0}, false, "0xEE 未知功能码应答, 地址 1"},
     {{0x01}, false, "1 字节, 不足一帧"},
 };
