@@ -5,6 +5,7 @@
 
 #include "link/Frames.h"
 #include "link/Reply.h"
+#include "platform/CodePage936.h"
 
 namespace devlink {
 namespace {
@@ -90,7 +91,7 @@ std::string AnswerDetail(std::span<const std::uint8_t> f) {
     if (f[1] == fn::kIdentify && f.size() >= 17) {
         std::string model(f.begin() + 9, f.begin() + 17);
         while (!model.empty() && model.front() == ' ') model.erase(model.begin());
-        return ", 型号 " + model;
+        return ", 型号 " + platform::GbkToUtf8(model);
     }
     if (f[1] == fn::kReadRegisters && f.size() >= 3) {
         return ", 数据 " + std::to_string(f[2]) + " 字节";

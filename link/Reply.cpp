@@ -5,6 +5,7 @@
 #include "link/Crc.h"
 #include "link/Frames.h"
 #include "link/Tags.h"
+#include "platform/CodePage936.h"
 
 namespace devlink {
 
@@ -16,7 +17,7 @@ std::string HardwareVersionText(std::span<const std::uint8_t> reply) {
     if (reply.size() <= 3) return {};
     const auto text = reply.subspan(3, std::min<std::size_t>(reply.size() - 3, 16));
     const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-    return std::string(text.begin(), end);
+    return platform::GbkToUtf8(std::string(text.begin(), end));
 }
 
 bool IsBootLoaderAnswer(std::span<const std::uint8_t> reply) {

@@ -14,7 +14,8 @@ constexpr std::size_t kRetentionAnswerLength = 516;
 
 // The hardware-version frame: starts with 0x55 and its third byte is 0x15.
 bool IsHardwareVersionFrame(std::span<const std::uint8_t> reply);
-// Its text: from the fourth byte up to a zero byte or the end, at most 16 characters.
+// Its text in UTF-8: the module's code page 936 bytes from the fourth byte up to a zero byte or
+// the end, at most 16 bytes.
 std::string HardwareVersionText(std::span<const std::uint8_t> reply);
 
 // The boot loader's identify answer: exactly 5 bytes, function 0x11, byte 2 0xFF.

@@ -68,6 +68,18 @@ TEST(HardwareVersionFrame, TextStopsAtZeroOrSixteenCharacters) {
     EXPECT_EQ(devlink::HardwareVersionText(Bytes{0x55, 0x00, 0x15}), "");
 }
 
+// The module keeps the hardware version in code page 936, as the identity write sends it: the
+// text read back is the program's UTF-8, so writing it again gives the module the same bytes.
+TEST(HardwareVersionFrame, TextComesFromCodePage936) {
+    const Bytes chinese = {0x55, 0x00, 0x15, 0xD3, 0xB2, 0xBC, 0xFE, 'V', '2', 0x00};
+    EXPECT_EQ(devlink::HardwareVersionText(chinese), "硬件V2");
+    // A character cut by the sixteenth byte is no character.
+    Bytes cut = {0x55, 0x00, 0x15};
+    for (int i = 0; i < 15; ++i) cut.push_back('A');
+    cut.insert(cut.end(), {0xD3, 0xB2});
+    EXPECT_EQ(devlink::HardwareVersionText(cut), std::string(15, 'A') + "\xEF\xBF\xBD");
+}
+
 TEST(ReplyTimeout, LongerForSlaveWritesRestoreAndRamTestInThatOrder) {
     namespace tag = devlink::tag;
     EXPECT_EQ(devlink::ReplyTimeoutMs(tag::kSlaveWrite, 0), 10000U);
