@@ -79,7 +79,7 @@ TEST_F(WorkflowTest, EachStateGoesOnAsTheWorkflowSays) {
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(BoxTexts(), c.boxesOfStep);
         host.Advance(3000);
-        EXPECT_EQ(steps, c.steps);  // once only
+        EXPECT_EQ(steps, c.steps);            // once only
         EXPECT_GT(PollsSinceDownload(), 0U);  // the poll is back with the step
     }
 }
