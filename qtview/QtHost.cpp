@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 #include "kit/Dialog.h"
@@ -34,7 +33,14 @@ int TimerPeriod(unsigned ms) {
 QtHost::QtHost()
     : uiThread_(std::this_thread::get_id()),
       context_(std::make_unique<QObject>()),
-      customs_(StandardCustomFactories()) {}
+      postedTimer_(new QTimer(context_.get())),
+      posted_(platform::TickMilliseconds,
+              [this](std::optional<unsigned> delayMs) { SchedulePosted(delayMs); }),
+      customs_(StandardCustomFactories()) {
+    postedTimer_->setSingleShot(true);
+    postedTimer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(postedTimer_, &QTimer::timeout, context_.get(), [this] { posted_.RunDue(); });
+}
 
 QtHost::~QtHost() = default;
 
@@ -87,37 +93,21 @@ void QtHost::UnwatchSocket(platform::SocketHandle socket) {
 }
 
 void QtHost::Post(const kit::Dialog* target, std::function<void()> task, unsigned delayMs) {
-    std::uint64_t key = 0;
-    {
-        // Registered at once, so that a Forget before the task is scheduled still drops it.
-        const std::lock_guard lock(postedMutex_);
-        key = nextPosted_++;
-        posted_.emplace(key, PostedTask{target, std::move(task)});
-    }
+    posted_.Add(target, std::move(task), delayMs);
     if (OnUiThread()) {
-        SchedulePosted(key, delayMs);
+        posted_.Reschedule();
     } else {
         QMetaObject::invokeMethod(
-            context_.get(), [this, key, delayMs] { SchedulePosted(key, delayMs); },
-            Qt::QueuedConnection);
+            context_.get(), [this] { posted_.Reschedule(); }, Qt::QueuedConnection);
     }
 }
 
-void QtHost::SchedulePosted(std::uint64_t key, unsigned delayMs) {
-    QTimer::singleShot(std::chrono::milliseconds(delayMs), context_.get(),
-                       [this, key] { RunPosted(key); });
-}
-
-void QtHost::RunPosted(std::uint64_t key) {
-    std::function<void()> run;
-    {
-        const std::lock_guard lock(postedMutex_);
-        const auto it = posted_.find(key);
-        if (it == posted_.end()) return;
-        run = std::move(it->second.run);
-        posted_.erase(it);
+void QtHost::SchedulePosted(std::optional<unsigned> delayMs) {
+    if (delayMs) {
+        postedTimer_->start(static_cast<int>(std::min<unsigned>(*delayMs, INT_MAX)));
+    } else {
+        postedTimer_->stop();
     }
-    run();
 }
 
 void QtHost::Forget(const kit::Dialog& d) {
@@ -129,10 +119,7 @@ void QtHost::Forget(const kit::Dialog& d) {
             ++it;
         }
     }
-    {
-        const std::lock_guard lock(postedMutex_);
-        std::erase_if(posted_, [&](const auto& entry) { return entry.second.target == &d; });
-    }
+    posted_.Forget(d);
     CloseModeless(d);
 }
 

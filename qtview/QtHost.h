@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,6 +16,7 @@
 
 #include "kit/Answers.h"
 #include "kit/Host.h"
+#include "kit/PostedTasks.h"
 #include "qtview/CustomControls.h"
 
 class QObject;
@@ -89,10 +89,6 @@ class QtHost final : public kit::Host {
     void Pause(unsigned ms) override;
 
   private:
-    struct PostedTask {
-        const kit::Dialog* target;
-        std::function<void()> run;
-    };
     struct OpenView {
         DialogView* view;
         bool modal;
@@ -101,8 +97,7 @@ class QtHost final : public kit::Host {
     int AnswerBox(const kit::Dialog* owner, const std::string& text, const std::string& caption,
                   unsigned type);
     QWidget* OwnerWidget(const kit::Dialog* d) const;
-    void SchedulePosted(std::uint64_t key, unsigned delayMs);
-    void RunPosted(std::uint64_t key);
+    void SchedulePosted(std::optional<unsigned> delayMs);
     void StartModalScript(kit::Dialog& d);
     void CloseModeless(const kit::Dialog& d);
 
@@ -110,9 +105,8 @@ class QtHost final : public kit::Host {
     std::unique_ptr<QObject> context_;  // owns the timers; receives queued calls
     std::map<std::pair<const kit::Dialog*, int>, QTimer*> timers_;
     std::map<platform::SocketHandle, QSocketNotifier*> sockets_;
-    std::mutex postedMutex_;  // Post may come from any thread
-    std::map<std::uint64_t, PostedTask> posted_;
-    std::uint64_t nextPosted_ = 0;
+    QTimer* postedTimer_;  // wakes the posted tasks when the earliest is due
+    kit::PostedTasks posted_;
     std::map<const kit::Dialog*, OpenView> views_;
     std::vector<kit::Dialog*> modalStack_;
     std::deque<std::function<void(kit::Dialog&)>> modals_;

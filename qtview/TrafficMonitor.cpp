@@ -13,11 +13,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "link/FrameDecoding.h"
 #include "link/Frames.h"
-#include "platform/File.h"
 
 namespace qtview {
 namespace {
@@ -134,11 +132,6 @@ void TrafficMonitor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-bool TrafficMonitor::Matches(const devlink::TrafficEntry& entry) const {
-    if (direction_ && entry.direction != *direction_) return false;
-    return !function_ || devlink::FrameFunction(entry.bytes) == function_;
-}
-
 void TrafficMonitor::Flush() {
     std::vector<devlink::TrafficEntry> arrived;
     {
@@ -147,7 +140,8 @@ void TrafficMonitor::Flush() {
     }
     // Hidden or paused, the table is rebuilt from the record when it is looked at again.
     if (paused_ || !isVisible()) return;
-    std::erase_if(arrived, [this](const devlink::TrafficEntry& entry) { return !Matches(entry); });
+    std::erase_if(arrived,
+                  [this](const devlink::TrafficEntry& entry) { return !filter_.Matches(entry); });
     // Rows the trimming would take away again at once are not made at all.
     const std::size_t kept = std::min(arrived.size(), record_.Capacity());
     for (auto entry = arrived.end() - static_cast<long>(kept); entry != arrived.end(); ++entry) {
@@ -196,19 +190,19 @@ void TrafficMonitor::Rebuild() {
     table_->setRowCount(0);
     shown_.clear();
     for (const devlink::TrafficEntry& entry : record_.Snapshot()) {
-        if (Matches(entry)) AppendRow(entry);
+        if (filter_.Matches(entry)) AppendRow(entry);
     }
     TrimRows();
     table_->scrollToBottom();
 }
 
 void TrafficMonitor::SetFunctionFilter(std::optional<std::uint8_t> function) {
-    function_ = function;
+    filter_.function = function;
     Rebuild();
 }
 
 void TrafficMonitor::SetDirectionFilter(std::optional<devlink::TrafficDirection> direction) {
-    direction_ = direction;
+    filter_.direction = direction;
     Rebuild();
 }
 
@@ -229,14 +223,7 @@ int TrafficMonitor::RowCount() const {
 }
 
 bool TrafficMonitor::SaveTo(const std::string& utf8Path) const {
-    std::FILE* file = platform::OpenFile(utf8Path, "wb");
-    if (file == nullptr) return false;
-    bool written = true;
-    for (const devlink::TrafficEntry& entry : shown_) {
-        const std::string line = devlink::FormatTrafficLine(entry) + "\n";
-        written = written && std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    }
-    return std::fclose(file) == 0 && written;
+    return devlink::SaveTrafficLines(utf8Path, {shown_.begin(), shown_.end()});
 }
 
 void TrafficMonitor::AskAndSave() {

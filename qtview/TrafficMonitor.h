@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link/TrafficFilter.h"
 #include "link/TrafficRecord.h"
 
 class QComboBox;
@@ -46,7 +47,6 @@ class TrafficMonitor final : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    bool Matches(const devlink::TrafficEntry& entry) const;
     void AppendRow(const devlink::TrafficEntry& entry);
     void Rebuild();
     void ClearRecord();
@@ -58,8 +58,7 @@ class TrafficMonitor final : public QWidget {
     std::mutex pendingMutex_;  // the record may be fed from another thread
     std::vector<devlink::TrafficEntry> pending_;
     std::deque<devlink::TrafficEntry> shown_;  // what the table rows hold, oldest first
-    std::optional<std::uint8_t> function_;
-    std::optional<devlink::TrafficDirection> direction_;
+    devlink::TrafficFilter filter_;
     bool paused_ = false;
 
     QComboBox* functionBox_;

@@ -15,13 +15,18 @@ namespace {
 
 constexpr wchar_t kMessageClass[] = L"RAZ6100SET.Messages";
 // Messages of the host's own window.
-constexpr UINT kRunPosted = WM_APP + 1;    // wParam: task key, lParam: delay in ms
+constexpr UINT kRunPosted = WM_APP + 1;    // runs the posted tasks that are due
 constexpr UINT kRunCall = WM_APP + 2;      // lParam: the call from another thread
 constexpr UINT kSocketReady = WM_APP + 3;  // wParam: the socket (WSAAsyncSelect)
+constexpr UINT_PTR kPostedTimer = 1;       // the system timer for the earliest posted task
 
 }  // namespace
 
-Win32Host::Win32Host(bool headless) : headless_(headless), uiThread_(std::this_thread::get_id()) {
+Win32Host::Win32Host(bool headless)
+    : headless_(headless),
+      uiThread_(std::this_thread::get_id()),
+      posted_(platform::TickMilliseconds,
+              [this](std::optional<unsigned> delayMs) { SchedulePosted(delayMs); }) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
                                                        ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&controls);
@@ -56,7 +61,7 @@ LRESULT Win32Host::HandleMessage(UINT message, WPARAM w, LPARAM l) {
             OnTimer(w);
             return 0;
         case kRunPosted:
-            SchedulePosted(static_cast<std::uint64_t>(w), static_cast<unsigned>(l));
+            posted_.RunDue();
             return 0;
         case kRunCall:
             return (*reinterpret_cast<const std::function<kit::LResult()>*>(l))();
@@ -77,7 +82,7 @@ void Win32Host::SetTimer(kit::Dialog& d, int id, unsigned ms) {
     UINT_PTR& timer = dialogTimers_[{&d, id}];
     if (timer == 0) {
         timer = nextTimer_++;
-        timers_[timer] = {&d, id, 0};
+        timers_[timer] = {&d, id};
     }
     // Setting an existing timer again restarts its period.
     ::SetTimer(messageWindow_, timer, std::max(ms, 1u), nullptr);
@@ -96,52 +101,34 @@ void Win32Host::StopTimer(UINT_PTR timer) {
 }
 
 void Win32Host::OnTimer(UINT_PTR timer) {
+    if (timer == kPostedTimer) {
+        ::KillTimer(messageWindow_, kPostedTimer);
+        posted_.RunDue();
+        return;
+    }
     const auto it = timers_.find(timer);
     if (it == timers_.end()) {
         ::KillTimer(messageWindow_, timer);  // a WM_TIMER already queued when it was killed
         return;
     }
     const TimerUse use = it->second;
-    if (use.dialog != nullptr) {
-        use.dialog->DispatchTimer(use.id);
-        return;
-    }
-    StopTimer(timer);
-    RunPosted(use.task);
+    use.dialog->DispatchTimer(use.id);
 }
 
 void Win32Host::Post(const kit::Dialog* target, std::function<void()> task, unsigned delayMs) {
-    std::uint64_t key = 0;
-    {
-        // Registered at once, so that a Forget before the task is scheduled still drops it.
-        const std::lock_guard lock(postedMutex_);
-        key = nextPosted_++;
-        posted_.emplace(key, PostedTask{target, std::move(task)});
-    }
-    PostMessageW(messageWindow_, kRunPosted, static_cast<WPARAM>(key),
-                 static_cast<LPARAM>(delayMs));
+    posted_.Add(target, std::move(task), delayMs);
+    // From any thread: the window's thread runs what is due and sets the timer for the rest.
+    PostMessageW(messageWindow_, kRunPosted, 0, 0);
 }
 
-void Win32Host::SchedulePosted(std::uint64_t key, unsigned delayMs) {
-    if (delayMs == 0) {
-        RunPosted(key);
-        return;
+void Win32Host::SchedulePosted(std::optional<unsigned> delayMs) {
+    if (!delayMs) {
+        ::KillTimer(messageWindow_, kPostedTimer);
+    } else if (*delayMs == 0) {
+        PostMessageW(messageWindow_, kRunPosted, 0, 0);
+    } else {
+        ::SetTimer(messageWindow_, kPostedTimer, *delayMs, nullptr);
     }
-    const UINT_PTR timer = nextTimer_++;
-    timers_[timer] = {nullptr, 0, key};
-    ::SetTimer(messageWindow_, timer, delayMs, nullptr);
-}
-
-void Win32Host::RunPosted(std::uint64_t key) {
-    std::function<void()> run;
-    {
-        const std::lock_guard lock(postedMutex_);
-        const auto it = posted_.find(key);
-        if (it == posted_.end()) return;
-        run = std::move(it->second.run);
-        posted_.erase(it);
-    }
-    run();
 }
 
 void Win32Host::Forget(const kit::Dialog& d) {
@@ -153,8 +140,7 @@ void Win32Host::Forget(const kit::Dialog& d) {
             ++it;
         }
     }
-    const std::lock_guard lock(postedMutex_);
-    std::erase_if(posted_, [&](const auto& entry) { return entry.second.target == &d; });
+    posted_.Forget(d);
 }
 
 kit::LResult Win32Host::Send(const std::function<kit::LResult()>& call) {

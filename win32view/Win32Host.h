@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +20,7 @@
 
 #include "kit/Answers.h"
 #include "kit/Host.h"
+#include "kit/PostedTasks.h"
 #include "win32view/DialogWindow.h"
 
 namespace win32view {
@@ -70,23 +70,17 @@ class Win32Host final : public kit::Host {
     void Pause(unsigned ms) override;
 
   private:
-    // What a system timer of the message window stands for.
+    // The dialog's timer a system timer of the message window stands for.
     struct TimerUse {
-        kit::Dialog* dialog = nullptr;  // a dialog's timer, or null: a posted task's delay
-        int id = 0;                     // the dialog's timer id
-        std::uint64_t task = 0;         // the posted task's key
-    };
-    struct PostedTask {
-        const kit::Dialog* target;
-        std::function<void()> run;
+        kit::Dialog* dialog = nullptr;
+        int id = 0;
     };
 
     static LRESULT CALLBACK MessageProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l);
     void OnTimer(UINT_PTR timer);
     void OnSocket(WPARAM socket);
-    void SchedulePosted(std::uint64_t key, unsigned delayMs);
-    void RunPosted(std::uint64_t key);
+    void SchedulePosted(std::optional<unsigned> delayMs);
     void RunLoopUntilEnded(kit::Dialog& d, DialogWindow* window);
     bool PreTranslate(MSG& message);
     HWND OwnerWindow(const kit::Dialog* d) const;
@@ -95,12 +89,10 @@ class Win32Host final : public kit::Host {
     const bool headless_;
     const std::thread::id uiThread_;
     HWND messageWindow_ = nullptr;
-    UINT_PTR nextTimer_ = 1;
+    UINT_PTR nextTimer_ = 2;  // 1 wakes the posted tasks
     std::map<UINT_PTR, TimerUse> timers_;
     std::map<std::pair<const kit::Dialog*, int>, UINT_PTR> dialogTimers_;
-    std::mutex postedMutex_;  // Post may come from any thread
-    std::map<std::uint64_t, PostedTask> posted_;
-    std::uint64_t nextPosted_ = 0;
+    kit::PostedTasks posted_;
     std::map<platform::SocketHandle, std::function<void()>> sockets_;
     std::map<const kit::Dialog*, DialogWindow*> views_;
     std::vector<kit::Dialog*> modalStack_;
