@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "win32view/GridDialogEditors.h"
 #include "win32view/GridInput.h"
 #include "win32view/Text.h"
 
@@ -36,9 +37,13 @@ class ChildEditor : public GridEditor {
 
   protected:
     void Create(const wchar_t* className, DWORD style, const RECT& bounds) {
-        window_ = CreateWindowExW(0, className, L"", WS_CHILD | style, bounds.left, bounds.top,
-                                  bounds.right - bounds.left, bounds.bottom - bounds.top, view_,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        Adopt(CreateWindowExW(0, className, L"", WS_CHILD | style, bounds.left, bounds.top,
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, view_,
+                              nullptr, GetModuleHandleW(nullptr), nullptr));
+    }
+    // Takes `window`, a hidden child of the view, as the editor's control.
+    void Adopt(HWND window) {
+        window_ = window;
         SendMessageW(window_, WM_SETFONT,
                      static_cast<WPARAM>(SendMessageW(GetParent(view_), WM_GETFONT, 0, 0)), FALSE);
         SetWindowSubclass(window_, &ChildEditor::Proc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -197,9 +202,86 @@ class ListEditor final : public ChildEditor {
     }
 };
 
+// The month calendar under the row (over it when the window has no room below), its right edge
+// at the value cell's: picking a day or Enter commits the date shown, keeping the item's time;
+// Escape or losing the focus closes it without a change.
+class CalendarEditor final : public ChildEditor {
+  public:
+    CalendarEditor(HWND view, GridRef grid, const EditorRequest& request)
+        : ChildEditor(view, std::move(grid)), itemId_(request.itemId) {
+        Create(MONTHCAL_CLASSW, WS_BORDER, {});
+        if (const auto g = grid_.lock()) {
+            if (const auto* item = g->FindItem(itemId_)) {
+                SYSTEMTIME shown = SystemTimeOf(item->value.date);
+                SendMessageW(window_, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&shown));
+            }
+        }
+        Place(request.cell);
+        Show();
+    }
+
+    void Finish() override {
+        if (Done()) {
+            if (auto g = grid_.lock()) g->CancelEditor();
+        }
+    }
+
+    std::optional<LRESULT> Notify(const NMHDR& header) override {
+        if (header.hwndFrom != window_ || header.code != MCN_SELECT) return std::nullopt;
+        Commit(reinterpret_cast<const NMSELCHANGE&>(header).stSelStart);
+        return 0;
+    }
+
+  private:
+    void Place(const kit::Rect& cell) {
+        RECT client{};
+        GetClientRect(view_, &client);
+        RECT size{};
+        SendMessageW(window_, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&size));
+        const int width = size.right - size.left + 2;
+        const int height = size.bottom - size.top + 2;
+        int top = cell.y + cell.height;
+        if (top + height > client.bottom) top = std::max(0, cell.y - height);
+        const int left = std::max(0, cell.x + cell.width - width);
+        MoveWindow(window_, left, top, width, height, FALSE);
+    }
+
+    void Commit(const SYSTEMTIME& picked) {
+        if (!Done()) return;
+        const auto g = grid_.lock();
+        if (!g) return;
+        widgets::Property::DateTimeValue value;
+        if (const auto* item = g->FindItem(itemId_)) value = item->value.date;
+        value.year = picked.wYear;
+        value.month = picked.wMonth;
+        value.day = picked.wDay;
+        g->CommitDate(value);
+    }
+
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM w, LPARAM) override {
+        if (message == WM_KILLFOCUS) {
+            Finish();
+            return std::nullopt;
+        }
+        if (message == WM_CHAR && (w == L'\r' || w == 0x1B)) return 0;  // no beep
+        if (message != WM_KEYDOWN || (w != VK_RETURN && w != VK_ESCAPE)) return std::nullopt;
+        if (w == VK_ESCAPE) {
+            Finish();
+            return 0;
+        }
+        SYSTEMTIME shown{};
+        SendMessageW(window_, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&shown));
+        Commit(shown);
+        return 0;
+    }
+
+    int itemId_;
+};
+
 }  // namespace
 
-std::unique_ptr<GridEditor> OpenGridEditor(HWND view, const std::shared_ptr<CPropertyGrid>& grid,
+std::unique_ptr<GridEditor> OpenGridEditor(HWND view, kit::Dialog& dialog,
+                                           const std::shared_ptr<CPropertyGrid>& grid,
                                            const EditorRequest& request) {
     switch (request.kind) {
         case EditorKind::InPlaceText:
@@ -207,7 +289,10 @@ std::unique_ptr<GridEditor> OpenGridEditor(HWND view, const std::shared_ptr<CPro
             return std::make_unique<TextEditor>(view, grid, request);
         case EditorKind::List:
             return std::make_unique<ListEditor>(view, grid, request);
+        case EditorKind::Calendar:
+            return std::make_unique<CalendarEditor>(view, grid, request);
         default:
+            RunGridDialogEditor(view, dialog, *grid, request);
             return nullptr;
     }
 }

@@ -93,8 +93,7 @@ void GridWindow::OpenEditor(const widgets::Property::EditorRequest& request) {
     }
     const auto grid = Grid();
     if (!grid) return;
-    editor_ = OpenGridEditor(window_, grid, request);
-    if (!editor_) grid->CancelEditor();
+    editor_ = OpenGridEditor(window_, dialog_, grid, request);
 }
 
 void GridWindow::CloseEditor() {
@@ -158,6 +157,8 @@ std::optional<LRESULT> GridWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CHAR:
             OnChar(*grid, static_cast<wchar_t>(w));
             return 0;
+        case WM_NOTIFY:
+            return editor_ ? editor_->Notify(*reinterpret_cast<const NMHDR*>(l)) : std::nullopt;
         default:
             return std::nullopt;
     }
