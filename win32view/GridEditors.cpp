@@ -3,8 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "widgets/IPAddrCtrl.h"
+#include "win32view/CustomWindows.h"
 #include "win32view/GridDialogEditors.h"
 #include "win32view/GridInput.h"
 #include "win32view/Text.h"
@@ -202,6 +205,62 @@ class ListEditor final : public ChildEditor {
     }
 };
 
+// The IP-address entry over the value cell, with a model of its own owned by the grid's dialog:
+// losing the focus, Enter or Tab commit the address it holds (an incomplete one changes
+// nothing); Escape closes it without a change.
+class IpEditor final : public ChildEditor {
+  public:
+    IpEditor(HWND view, kit::Dialog& dialog, GridRef grid, const EditorRequest& request)
+        : ChildEditor(view, std::move(grid)),
+          model_(std::make_shared<widgets::Property::CIPAddrCtrl>(dialog)) {
+        if (const auto g = grid_.lock()) {
+            const widgets::Property::GridItem* item = g->FindItem(request.itemId);
+            const auto packed = static_cast<std::uint32_t>(item ? item->value.integer : 0);
+            model_->SetAddress(
+                {static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                 static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24)});
+        }
+        const kit::Rect& c = request.cell;
+        Adopt(CreateIpAddrWindow(view, {c.x, c.y, c.x + c.width, c.y + c.height}, model_));
+        Show();
+    }
+
+    void Finish() override {
+        const widgets::Property::IpAddressReading reading = model_->GetAddress(false);
+        if (!Done()) return;
+        const auto g = grid_.lock();
+        if (!g) return;
+        if (!reading.ok) {
+            g->CancelEditor();
+            return;
+        }
+        std::uint32_t packed = 0;
+        for (std::size_t i = 0; i < 4; ++i) packed |= std::uint32_t{reading.octets[i]} << (8 * i);
+        g->CommitAddress(packed);
+    }
+
+  private:
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM w, LPARAM) override {
+        if (message == WM_KILLFOCUS) {
+            Finish();
+            return std::nullopt;
+        }
+        const bool leaves = w == VK_RETURN || w == VK_TAB || w == VK_ESCAPE;
+        if (message == WM_CHAR && (w == L'\r' || w == L'\t' || w == 0x1B)) return 0;  // no beep
+        if (message != WM_KEYDOWN || !leaves) return std::nullopt;
+        if (w == VK_ESCAPE) {
+            if (Done()) {
+                if (auto g = grid_.lock()) g->CancelEditor();
+            }
+        } else {
+            Finish();
+        }
+        return 0;
+    }
+
+    std::shared_ptr<widgets::Property::CIPAddrCtrl> model_;
+};
+
 // The month calendar under the row (over it when the window has no room below), its right edge
 // at the value cell's: picking a day or Enter commits the date shown, keeping the item's time;
 // Escape or losing the focus closes it without a change.
@@ -285,8 +344,9 @@ std::unique_ptr<GridEditor> OpenGridEditor(HWND view, kit::Dialog& dialog,
                                            const EditorRequest& request) {
     switch (request.kind) {
         case EditorKind::InPlaceText:
-        case EditorKind::IpAddress:
             return std::make_unique<TextEditor>(view, grid, request);
+        case EditorKind::IpAddress:
+            return std::make_unique<IpEditor>(view, dialog, grid, request);
         case EditorKind::List:
             return std::make_unique<ListEditor>(view, grid, request);
         case EditorKind::Calendar:

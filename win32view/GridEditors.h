@@ -1,8 +1,8 @@
 #pragma once
-// The editors a property grid opens in its window: the text box over the value cell (texts,
-// numbers and IP addresses), the list of choices and the month calendar under the row, and the
-// dialog editors (GridDialogEditors). Each reports back to the grid model through its Commit
-// functions.
+// The editors a property grid opens in its window: the text box (texts and numbers) and the
+// IP-address entry over the value cell, the list of choices and the month calendar under the
+// row, and the dialog editors (GridDialogEditors). Each reports back to the grid model through
+// its Commit functions.
 
 #include <windows.h>
 

@@ -202,6 +202,33 @@ TEST_F(GridEditorsTest, ColourDialogCommitsItsColourOnOkAndNothingOnCancel) {
     EXPECT_EQ(Value(id).colour, widgets::Property::Rgb(10, 20, 200));
 }
 
+// The four-field entry over an address item: typing replaces the selected field and a dot moves
+// on; Enter commits the address it holds, Escape leaves the item as it was.
+TEST_F(GridEditorsTest, AddressEntryCommitsTheTypedAddressOnEnterAndNothingOnEscape) {
+    const int id = grid->AddItem(section, ItemKind::IPAddress, "地址",
+                                 ItemValue::OfInteger(0x0100A8C0), true, false);  // 192.168.0.1
+    const auto type = [](HWND window, const wchar_t* text) {
+        for (; *text != L'\0'; ++text) SendMessageW(window, WM_CHAR, *text, 0);
+    };
+    const auto entry = [this] { return GetFocus() != view ? GetFocus() : nullptr; };
+
+    Edit(1);
+    HWND field = entry();
+    ASSERT_NE(field, nullptr);
+    type(field, L"10.0.0.7");
+    SendMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(grid->Editor().has_value());
+    EXPECT_EQ(Value(id).integer, 0x0700000A);
+
+    Edit(1);
+    field = entry();
+    ASSERT_NE(field, nullptr);
+    type(field, L"99");
+    SendMessageW(field, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(grid->Editor().has_value());
+    EXPECT_EQ(Value(id).integer, 0x0700000A);
+}
+
 TEST(GridDialogEditorsTest, FontValuesPassThroughTheSystemFontUnchanged) {
     const std::vector<widgets::Property::FontValue> fonts = {
         {"宋体", -16, 400, false, false, false},
