@@ -163,11 +163,13 @@ std::optional<std::string> AskFolder(HWND owner, const GridItem& item) {
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     browse.lpfn = &BrowseProc;
     browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    // The browser is a shell object: COM on this thread while it is open.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
-    if (chosen == nullptr) return std::nullopt;
     std::array<wchar_t, MAX_PATH> path{};
-    const bool ok = SHGetPathFromIDListW(chosen, path.data()) != FALSE;
+    const bool ok = chosen != nullptr && SHGetPathFromIDListW(chosen, path.data()) != FALSE;
     CoTaskMemFree(chosen);
+    if (SUCCEEDED(com)) CoUninitialize();
     if (!ok) return std::nullopt;
     return Utf8(path.data());
 }

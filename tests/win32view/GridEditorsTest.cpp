@@ -202,6 +202,24 @@ TEST_F(GridEditorsTest, ColourDialogCommitsItsColourOnOkAndNothingOnCancel) {
     EXPECT_EQ(Value(id).colour, widgets::Property::Rgb(10, 20, 200));
 }
 
+// The folder browser opens at the item's folder: an undefined item gets it only through OK.
+TEST_F(GridEditorsTest, FolderBrowserStartsAtTheItemsFolderAndCommitsOnlyOnOk) {
+    const int id = grid->AddItem(section, ItemKind::Folder, "目录",
+                                 ItemValue::OfText("C:\\windows"), true, true);
+
+    nextAnswer = [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); };
+    Edit(1);
+    EXPECT_FALSE(grid->Editor().has_value());
+    EXPECT_TRUE(grid->FindItem(id)->undefined);
+
+    nextAnswer = [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); };
+    Edit(1);
+    EXPECT_FALSE(grid->Editor().has_value());
+    EXPECT_FALSE(grid->FindItem(id)->undefined);
+    EXPECT_TRUE(Value(id).text == "C:\\windows" || Value(id).text == "C:\\Windows")
+        << Value(id).text;
+}
+
 // The four-field entry over an address item: typing replaces the selected field and a dot moves
 // on; Enter commits the address it holds, Escape leaves the item as it was.
 TEST_F(GridEditorsTest, AddressEntryCommitsTheTypedAddressOnEnterAndNothingOnEscape) {
