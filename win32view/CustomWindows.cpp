@@ -7,10 +7,12 @@
 #include "kit/Dialog.h"
 #include "widgets/Calendar.h"
 #include "widgets/DynamicLed.h"
+#include "widgets/IPAddrCtrl.h"
 #include "widgets/PropertyGrid.h"
 #include "widgets/TextProgressCtrl.h"
 #include "win32view/CalendarWindow.h"
 #include "win32view/GridWindow.h"
+#include "win32view/IpAddrWindow.h"
 #include "win32view/Text.h"
 #include "win32view/WindowClass.h"
 
@@ -27,6 +29,8 @@ struct Binding {
     int id;
     std::unique_ptr<GridWindow> grid;          // property grids: their input and editors
     std::unique_ptr<CalendarWindow> calendar;  // calendars: the system's month calendar
+    std::unique_ptr<IpAddrWindow> ip;          // IP-address entries
+    std::shared_ptr<widgets::Property::CIPAddrCtrl> ownIp;  // an entry's model outside a dialog
 };
 
 COLORREF ToColour(widgets::Rgb rgb) {
@@ -119,8 +123,10 @@ void Paint(HWND window, Binding& binding) {
     HDC dc = BeginPaint(window, &paint);
     RECT area{};
     GetClientRect(window, &area);
-    if (binding.dialog != nullptr && binding.dialog->HasWindow() &&
-        binding.dialog->HasControl(binding.id)) {
+    if (binding.ip) {
+        binding.ip->Paint(dc);
+    } else if (binding.dialog != nullptr && binding.dialog->HasWindow() &&
+               binding.dialog->HasControl(binding.id)) {
         kit::CustomModel* model = binding.dialog->control(binding.id).model.get();
         if (const auto* led = dynamic_cast<const widgets::CDynamicLED*>(model)) {
             PaintLed(dc, area, *led);
@@ -157,6 +163,9 @@ LRESULT CALLBACK CustomProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             if (binding != nullptr && binding->calendar) {
                 if (const auto answer = binding->calendar->Handle(message, w, l)) return *answer;
             }
+            if (binding != nullptr && binding->ip) {
+                if (const auto answer = binding->ip->Handle(message, w, l)) return *answer;
+            }
             break;
     }
     return DefWindowProcW(window, message, w, l);
@@ -174,7 +183,8 @@ const wchar_t* CustomWindowClass(std::string_view className) {
     if (className == widgets::CDynamicLED::kClassName ||
         className == widgets::CTextProgressCtrl::kClassName ||
         className == widgets::Property::CPropertyGrid::kClassName ||
-        className == widgets::CCalendar::kClassName) {
+        className == widgets::CCalendar::kClassName ||
+        className == widgets::Property::CIPAddrCtrl::kClassName) {
         return kCustomClass;
     }
     return nullptr;
@@ -182,14 +192,35 @@ const wchar_t* CustomWindowClass(std::string_view className) {
 
 void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id) {
     if (CustomWindowClass(dialog.control(id).customClass) == nullptr) return;
-    auto* binding = new Binding{&dialog, id, nullptr, nullptr};
+    auto* binding = new Binding{&dialog, id, nullptr, nullptr, nullptr, nullptr};
     const std::string& className = dialog.control(id).customClass;
     if (className == widgets::Property::CPropertyGrid::kClassName) {
         binding->grid = std::make_unique<GridWindow>(window, dialog, id);
     } else if (className == widgets::CCalendar::kClassName) {
         binding->calendar = std::make_unique<CalendarWindow>(window, dialog, id);
+    } else if (className == widgets::Property::CIPAddrCtrl::kClassName) {
+        binding->ip = std::make_unique<IpAddrWindow>(window, [&dialog, id] {
+            return dialog.HasWindow() && dialog.HasControl(id)
+                       ? dialog.CustomAs<widgets::Property::CIPAddrCtrl>(id)
+                       : nullptr;
+        });
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(binding));
+}
+
+HWND CreateIpAddrWindow(HWND parent, const RECT& bounds,
+                        std::shared_ptr<widgets::Property::CIPAddrCtrl> model) {
+    RegisterCustomWindowClasses();
+    HWND window =
+        CreateWindowExW(0, kCustomClass, L"", WS_CHILD | WS_TABSTOP, bounds.left, bounds.top,
+                        bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) return nullptr;
+    auto* binding = new Binding{nullptr, -1, nullptr, nullptr, nullptr, std::move(model)};
+    binding->ip =
+        std::make_unique<IpAddrWindow>(window, [ip = binding->ownIp.get()] { return ip; });
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(binding));
+    return window;
 }
 
 }  // namespace win32view

@@ -4,10 +4,14 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string_view>
 
 namespace kit {
 class Dialog;
+}
+namespace widgets::Property {
+class CIPAddrCtrl;
 }
 
 namespace win32view {
@@ -20,5 +24,8 @@ const wchar_t* CustomWindowClass(std::string_view className);
 // Ties a window made from CustomWindowClass to control `id` of `dialog`, whose model it
 // paints; `dialog` must outlive the window.
 void AttachCustomWindow(HWND window, kit::Dialog& dialog, int id);
+// A hidden IP-address entry showing `model`, outside any dialog's controls (the grid's editor).
+HWND CreateIpAddrWindow(HWND parent, const RECT& bounds,
+                        std::shared_ptr<widgets::Property::CIPAddrCtrl> model);
 
 }  // namespace win32view

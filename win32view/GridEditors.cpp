@@ -3,8 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "widgets/IPAddrCtrl.h"
+#include "win32view/CustomWindows.h"
+#include "win32view/GridDialogEditors.h"
 #include "win32view/GridInput.h"
 #include "win32view/Text.h"
 
@@ -36,9 +40,13 @@ class ChildEditor : public GridEditor {
 
   protected:
     void Create(const wchar_t* className, DWORD style, const RECT& bounds) {
-        window_ = CreateWindowExW(0, className, L"", WS_CHILD | style, bounds.left, bounds.top,
-                                  bounds.right - bounds.left, bounds.bottom - bounds.top, view_,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        Adopt(CreateWindowExW(0, className, L"", WS_CHILD | style, bounds.left, bounds.top,
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, view_,
+                              nullptr, GetModuleHandleW(nullptr), nullptr));
+    }
+    // Takes `window`, a hidden child of the view, as the editor's control.
+    void Adopt(HWND window) {
+        window_ = window;
         SendMessageW(window_, WM_SETFONT,
                      static_cast<WPARAM>(SendMessageW(GetParent(view_), WM_GETFONT, 0, 0)), FALSE);
         SetWindowSubclass(window_, &ChildEditor::Proc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -197,17 +205,154 @@ class ListEditor final : public ChildEditor {
     }
 };
 
+// The IP-address entry over the value cell, with a model of its own owned by the grid's dialog:
+// losing the focus, Enter or Tab commit the address it holds (an incomplete one changes
+// nothing); Escape closes it without a change.
+class IpEditor final : public ChildEditor {
+  public:
+    IpEditor(HWND view, kit::Dialog& dialog, GridRef grid, const EditorRequest& request)
+        : ChildEditor(view, std::move(grid)),
+          model_(std::make_shared<widgets::Property::CIPAddrCtrl>(dialog)) {
+        if (const auto g = grid_.lock()) {
+            const widgets::Property::GridItem* item = g->FindItem(request.itemId);
+            const auto packed = static_cast<std::uint32_t>(item ? item->value.integer : 0);
+            model_->SetAddress(
+                {static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                 static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24)});
+        }
+        const kit::Rect& c = request.cell;
+        Adopt(CreateIpAddrWindow(view, {c.x, c.y, c.x + c.width, c.y + c.height}, model_));
+        Show();
+    }
+
+    void Finish() override {
+        const widgets::Property::IpAddressReading reading = model_->GetAddress(false);
+        if (!Done()) return;
+        const auto g = grid_.lock();
+        if (!g) return;
+        if (!reading.ok) {
+            g->CancelEditor();
+            return;
+        }
+        std::uint32_t packed = 0;
+        for (std::size_t i = 0; i < 4; ++i) packed |= std::uint32_t{reading.octets[i]} << (8 * i);
+        g->CommitAddress(packed);
+    }
+
+  private:
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM w, LPARAM) override {
+        if (message == WM_KILLFOCUS) {
+            Finish();
+            return std::nullopt;
+        }
+        const bool leaves = w == VK_RETURN || w == VK_TAB || w == VK_ESCAPE;
+        if (message == WM_CHAR && (w == L'\r' || w == L'\t' || w == 0x1B)) return 0;  // no beep
+        if (message != WM_KEYDOWN || !leaves) return std::nullopt;
+        if (w == VK_ESCAPE) {
+            if (Done()) {
+                if (auto g = grid_.lock()) g->CancelEditor();
+            }
+        } else {
+            Finish();
+        }
+        return 0;
+    }
+
+    std::shared_ptr<widgets::Property::CIPAddrCtrl> model_;
+};
+
+// The month calendar under the row (over it when the window has no room below), its right edge
+// at the value cell's: picking a day or Enter commits the date shown, keeping the item's time;
+// Escape or losing the focus closes it without a change.
+class CalendarEditor final : public ChildEditor {
+  public:
+    CalendarEditor(HWND view, GridRef grid, const EditorRequest& request)
+        : ChildEditor(view, std::move(grid)), itemId_(request.itemId) {
+        Create(MONTHCAL_CLASSW, WS_BORDER, {});
+        if (const auto g = grid_.lock()) {
+            if (const auto* item = g->FindItem(itemId_)) {
+                SYSTEMTIME shown = SystemTimeOf(item->value.date);
+                SendMessageW(window_, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&shown));
+            }
+        }
+        Place(request.cell);
+        Show();
+    }
+
+    void Finish() override {
+        if (Done()) {
+            if (auto g = grid_.lock()) g->CancelEditor();
+        }
+    }
+
+    std::optional<LRESULT> Notify(const NMHDR& header) override {
+        if (header.hwndFrom != window_ || header.code != MCN_SELECT) return std::nullopt;
+        Commit(reinterpret_cast<const NMSELCHANGE&>(header).stSelStart);
+        return 0;
+    }
+
+  private:
+    void Place(const kit::Rect& cell) {
+        RECT client{};
+        GetClientRect(view_, &client);
+        RECT size{};
+        SendMessageW(window_, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&size));
+        const int width = size.right - size.left + 2;
+        const int height = size.bottom - size.top + 2;
+        int top = cell.y + cell.height;
+        if (top + height > client.bottom) top = std::max(0, cell.y - height);
+        const int left = std::max(0, cell.x + cell.width - width);
+        MoveWindow(window_, left, top, width, height, FALSE);
+    }
+
+    void Commit(const SYSTEMTIME& picked) {
+        if (!Done()) return;
+        const auto g = grid_.lock();
+        if (!g) return;
+        widgets::Property::DateTimeValue value;
+        if (const auto* item = g->FindItem(itemId_)) value = item->value.date;
+        value.year = picked.wYear;
+        value.month = picked.wMonth;
+        value.day = picked.wDay;
+        g->CommitDate(value);
+    }
+
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM w, LPARAM) override {
+        if (message == WM_KILLFOCUS) {
+            Finish();
+            return std::nullopt;
+        }
+        if (message == WM_CHAR && (w == L'\r' || w == 0x1B)) return 0;  // no beep
+        if (message != WM_KEYDOWN || (w != VK_RETURN && w != VK_ESCAPE)) return std::nullopt;
+        if (w == VK_ESCAPE) {
+            Finish();
+            return 0;
+        }
+        SYSTEMTIME shown{};
+        SendMessageW(window_, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&shown));
+        Commit(shown);
+        return 0;
+    }
+
+    int itemId_;
+};
+
 }  // namespace
 
-std::unique_ptr<GridEditor> OpenGridEditor(HWND view, const std::shared_ptr<CPropertyGrid>& grid,
+std::unique_ptr<GridEditor> OpenGridEditor(HWND view, kit::Dialog& dialog,
+                                           const std::shared_ptr<CPropertyGrid>& grid,
                                            const EditorRequest& request) {
     switch (request.kind) {
         case EditorKind::InPlaceText:
-        case EditorKind::IpAddress:
             return std::make_unique<TextEditor>(view, grid, request);
+        case EditorKind::IpAddress:
+            return std::make_unique<IpEditor>(view, dialog, grid, request);
         case EditorKind::List:
             return std::make_unique<ListEditor>(view, grid, request);
+        case EditorKind::Calendar:
+            return std::make_unique<CalendarEditor>(view, grid, request);
         default:
+            RunGridDialogEditor(view, dialog, *grid, request);
             return nullptr;
     }
 }

@@ -13,6 +13,7 @@ namespace {
 using widgets::Property::CPropertyGrid;
 using widgets::Property::GridItem;
 using widgets::Property::GridRow;
+using widgets::Property::ItemKind;
 
 RECT ToRect(const kit::Rect& r) {
     return {r.x, r.y, r.x + r.width, r.y + r.height};
@@ -90,7 +91,31 @@ void PaintButton(HDC dc, const CPropertyGrid& grid, int row) {
     DrawTextW(dc, L"...", 3, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void PaintItem(HDC dc, const CPropertyGrid& grid, int row) {
+// The value: bold where the grid marks changed or editable values, a colour item's swatch before
+// its text, paths shortened in the middle so that the file name stays.
+void PaintValue(HDC dc, HFONT bold, const CPropertyGrid& grid, const GridItem& item, RECT value) {
+    value.left += 2;
+    value.right -= 1;
+    if (item.kind == ItemKind::Color && !item.undefined) {
+        const int height = value.bottom - value.top;
+        RECT swatch{value.left, value.top + 2, value.left + height * 3 / 2, value.bottom - 2};
+        Fill(dc, swatch, item.value.colour);
+        FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        value.left = swatch.right + 3;
+    }
+    const auto& flags = grid.Flags();
+    const bool boldValue =
+        (flags.boldChanged && item.Changed()) || (flags.boldEditable && item.editable);
+    const HGDIOBJ old = boldValue ? SelectObject(dc, bold) : nullptr;
+    const std::string text = item.undefined ? grid.Texts().undefinedText
+                                            : widgets::Property::DisplayText(item, grid.Texts());
+    const bool path = item.kind == ItemKind::File || item.kind == ItemKind::Folder;
+    Text(dc, text, value, item.editable ? grid.Colours().valueText : grid.Colours().readOnlyText,
+         path ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS);
+    if (boldValue) SelectObject(dc, old);
+}
+
+void PaintItem(HDC dc, HFONT bold, const CPropertyGrid& grid, int row) {
     const auto& layout = grid.Layout();
     const auto& colours = grid.Colours();
     const GridRow& place = layout.Rows()[static_cast<std::size_t>(row)];
@@ -105,12 +130,7 @@ void PaintItem(HDC dc, const CPropertyGrid& grid, int row) {
     if (focused) Fill(dc, name, colours.focusBackground);
     name.left += 2;
     Text(dc, item.name, name, focused ? colours.focusText : colours.nameText, DT_END_ELLIPSIS);
-    RECT value = ToRect(layout.ValueCell(row));
-    value.left += 2;
-    const std::string text = item.undefined ? grid.Texts().undefinedText
-                                            : widgets::Property::DisplayText(item, grid.Texts());
-    Text(dc, text, value, item.editable ? colours.valueText : colours.readOnlyText,
-         DT_END_ELLIPSIS);
+    PaintValue(dc, bold, grid, item, ToRect(layout.ValueCell(row)));
     HPEN pen = CreatePen(PS_SOLID, 1, colours.shade);
     const HGDIOBJ old = SelectObject(dc, pen);
     if (grid.Flags().rowLines) {
@@ -145,7 +165,7 @@ void PaintPropertyGrid(HWND window, HDC dc, HFONT font, CPropertyGrid& grid) {
         if (layout.Rows()[static_cast<std::size_t>(row)].IsSection()) {
             PaintSection(dc, bold, grid, row);
         } else {
-            PaintItem(dc, grid, row);
+            PaintItem(dc, bold, grid, row);
         }
     }
     SelectObject(dc, oldFont);

@@ -1,5 +1,6 @@
 #include "win32view/GridWindow.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <string>
@@ -18,11 +19,64 @@ GridWindow::GridWindow(HWND window, kit::Dialog& dialog, int id)
     : window_(window), dialog_(dialog), id_(id) {
     // The grid paints all of its client area; its children (scroll bar, editors) stay clear.
     SetWindowLongPtrW(window_, GWL_STYLE, GetWindowLongPtrW(window_, GWL_STYLE) | WS_CLIPCHILDREN);
+    CreateToolTip();
 }
 
 GridWindow::~GridWindow() {
     Release();
     if (editor_) editor_->Abandon();
+    if (toolTip_ != nullptr) DestroyWindow(toolTip_);
+}
+
+// The tooltip watches the grid's mouse itself and asks the grid window for its text.
+void GridWindow::CreateToolTip() {
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (toolTip_ == nullptr) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);  // long descriptions wrap
+}
+
+// The tool is the row under the mouse: a new row is a new tool, whose tip shows afresh.
+void GridWindow::TrackToolTip(const CPropertyGrid& grid, int y) {
+    if (toolTip_ == nullptr) return;
+    const std::optional<int> row = grid.Layout().RowAt(y);
+    if (row.value_or(-1) == tipRow_) return;
+    tipRow_ = row.value_or(-1);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    if (row) {
+        const kit::Rect r = grid.Layout().RowRect(*row);
+        tool.rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+    }
+    SendMessageW(toolTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The tooltip's text: the description of the item under the mouse (none for sections).
+std::optional<LRESULT> GridWindow::OnNotify(const CPropertyGrid& grid, NMHDR& header) {
+    if (toolTip_ == nullptr || header.hwndFrom != toolTip_ || header.code != TTN_GETDISPINFOW) {
+        return editor_ ? editor_->Notify(header) : std::nullopt;
+    }
+    tipText_.clear();
+    const auto& rows = grid.Layout().Rows();
+    if (tipRow_ >= 0 && tipRow_ < static_cast<int>(rows.size()) &&
+        !rows[static_cast<std::size_t>(tipRow_)].IsSection()) {
+        const auto& place = rows[static_cast<std::size_t>(tipRow_)];
+        tipText_ = Wide(grid.Sections()[static_cast<std::size_t>(place.section)]
+                            .items[static_cast<std::size_t>(place.item)]
+                            .description);
+    }
+    auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
+    info.lpszText = tipText_.data();
+    return 0;
 }
 
 std::shared_ptr<CPropertyGrid> GridWindow::Grid() {
@@ -93,8 +147,7 @@ void GridWindow::OpenEditor(const widgets::Property::EditorRequest& request) {
     }
     const auto grid = Grid();
     if (!grid) return;
-    editor_ = OpenGridEditor(window_, grid, request);
-    if (!editor_) grid->CancelEditor();
+    editor_ = OpenGridEditor(window_, dialog_, grid, request);
 }
 
 void GridWindow::CloseEditor() {
@@ -126,6 +179,7 @@ std::optional<LRESULT> GridWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             grid->MouseDown(x, y);
             return 0;
         case WM_MOUSEMOVE:
+            TrackToolTip(*grid, y);
             if ((w & MK_LBUTTON) == 0) return std::nullopt;
             grid->MouseMove(x, y);
             SetCursor(LoadCursorW(nullptr, grid->DraggingSplit() ? IDC_SIZEWE : IDC_ARROW));
@@ -158,6 +212,8 @@ std::optional<LRESULT> GridWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CHAR:
             OnChar(*grid, static_cast<wchar_t>(w));
             return 0;
+        case WM_NOTIFY:
+            return OnNotify(*grid, *reinterpret_cast<NMHDR*>(l));
         default:
             return std::nullopt;
     }

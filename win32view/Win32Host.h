@@ -35,6 +35,8 @@ class Win32Host final : public kit::Host {
 
     kit::Answers& answers() { return answers_; }
     void SetInteractive(bool interactive) { interactive_ = interactive; }
+    // Whether dialogs are shown to a person (not headless, not answered for a script).
+    bool Interactive() const { return interactive_ && !headless_; }
     // Called with every dialog's window right after the host made it, so that a program can
     // add to it what is not part of the dialog (a keyboard shortcut).
     void SetViewCreated(std::function<void(kit::Dialog&, DialogWindow&)> created) {
