@@ -11,7 +11,7 @@ namespace events = app::events;
 constexpr std::size_t kAnswerLength = 6 + 2;
 
 std::string Output(std::size_t channel) {
-    return "AQ" + std::to_string(channel);
+    return std::string("AQ") + std::to_string(channel);
 }
 
 std::string Joined(std::span<const std::string> texts) {
@@ -31,8 +31,12 @@ void CalibrationEvents::Writing(std::string_view unit, std::span<const Point> po
         std::string counts;
         for (const Point& point : points) {
             if (point.channel != channel) continue;
-            readings += (readings.empty() ? "" : ",") + point.reading;
-            counts += (counts.empty() ? "" : ",") + std::to_string(point.counts);
+            if (!readings.empty()) {
+                readings += ',';
+                counts += ',';
+            }
+            readings += point.reading;
+            counts += std::to_string(point.counts);
         }
         details_[channel] = Output(channel) + " " + std::string(unit) + " " +
                             events::kBeforeReadings + readings + " points=" + counts;
