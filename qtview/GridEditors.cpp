@@ -295,15 +295,7 @@ class IpEditor final : public QWidget, public GridEditor {
         const widgets::Property::IpAddressReading reading = model_->GetAddress(false);
         hide();
         deleteLater();
-        const auto g = grid_.lock();
-        if (!g) return;
-        if (!reading.ok) {
-            g->CancelEditor();
-            return;
-        }
-        std::uint32_t packed = 0;
-        for (std::size_t i = 0; i < 4; ++i) packed |= std::uint32_t{reading.octets[i]} << (8 * i);
-        g->CommitAddress(packed);
+        if (const auto g = grid_.lock()) g->CommitAddress(reading);
     }
 
   protected:

@@ -14,6 +14,7 @@
 #include "widgets/GridItem.h"
 #include "widgets/GridLayout.h"
 #include "widgets/GridTypes.h"
+#include "widgets/IPAddrCtrl.h"
 
 namespace kit {
 class Dialog;
@@ -182,6 +183,9 @@ class CPropertyGrid : public kit::CustomModel {
     void CommitList(int line);
     void CommitEdit(const std::string& text);
     void CommitAddress(std::uint32_t packed);
+    // An address entry's reading: committed when all four fields are complete; otherwise the
+    // editor closes without a change.
+    void CommitAddress(const IpAddressReading& reading);
     void CommitDate(const DateTimeValue& date);
     // A dialog editor ended with OK (the folder browser: a path was chosen).
     void CommitDialog(const ItemValue& value);

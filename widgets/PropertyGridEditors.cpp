@@ -233,6 +233,16 @@ void CPropertyGrid::CommitAddress(std::uint32_t packed) {
     });
 }
 
+void CPropertyGrid::CommitAddress(const IpAddressReading& reading) {
+    if (!reading.ok) {
+        CancelEditor();
+        return;
+    }
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < 4; ++i) packed |= std::uint32_t{reading.octets[i]} << (8 * i);
+    CommitAddress(packed);
+}
+
 void CPropertyGrid::CommitDate(const DateTimeValue& date) {
     GridItem* item = editor_ ? ItemById(editor_->itemId) : nullptr;
     if (item == nullptr || item->kind != ItemKind::Date) {

@@ -228,15 +228,7 @@ class IpEditor final : public ChildEditor {
     void Finish() override {
         const widgets::Property::IpAddressReading reading = model_->GetAddress(false);
         if (!Done()) return;
-        const auto g = grid_.lock();
-        if (!g) return;
-        if (!reading.ok) {
-            g->CancelEditor();
-            return;
-        }
-        std::uint32_t packed = 0;
-        for (std::size_t i = 0; i < 4; ++i) packed |= std::uint32_t{reading.octets[i]} << (8 * i);
-        g->CommitAddress(packed);
+        if (const auto g = grid_.lock()) g->CommitAddress(reading);
     }
 
   private:
