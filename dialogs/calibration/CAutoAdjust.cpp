@@ -336,11 +336,11 @@ void CAutoAdjust::FinishSequence(const AutoSequence& sequence, int& counter) {
 // One verdict per output, so that nobody has to read the colours one by one; the main window's
 // status line keeps it after the dialog has closed.
 void CAutoAdjust::ShowVerdict(const AutoSequence& sequence) {
-    const std::string text =
-        std::string(sequence.endText) + "：" +
-        VerificationVerdict(sequence.type, [this](int edit) { return Text(edit); });
+    const std::array<OutputVerification, 2> outputs =
+        Verifications(sequence.type, [this](int edit) { return Text(edit); });
+    const std::string text = std::string(sequence.endText) + "：" + VerificationVerdict(outputs);
     results_.verdicts[std::string(sequence.endText)] = text;
-    events_.Verified(sequence.type, [this](int edit) { return Text(edit); });
+    events_.Verified(sequence.type, outputs);
     ShowInformation(text);
     context_.fields.status = text;
     context_.window.SetText(app::id::kStatusLine, text);

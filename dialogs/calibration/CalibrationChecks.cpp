@@ -100,7 +100,10 @@ std::array<OutputVerification, 2> Verifications(OutputType type,
 }
 
 std::string VerificationVerdict(OutputType type, const std::function<std::string(int)>& textOf) {
-    const std::array<OutputVerification, 2> outputs = Verifications(type, textOf);
+    return VerificationVerdict(Verifications(type, textOf));
+}
+
+std::string VerificationVerdict(const std::array<OutputVerification, 2>& outputs) {
     return outputs[0].verdict + "，" + outputs[1].verdict;
 }
 

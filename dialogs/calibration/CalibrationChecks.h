@@ -49,6 +49,8 @@ struct OutputVerification {
 };
 std::array<OutputVerification, 2> Verifications(OutputType type,
                                                 const std::function<std::string(int)>& textOf);
+// The verdict of both outputs in one text, as VerificationVerdict gives it.
+std::string VerificationVerdict(const std::array<OutputVerification, 2>& outputs);
 
 // The unit the readings of `type` are taken in: "mA" for current, "V" otherwise.
 std::string_view UnitOf(OutputType type);

@@ -73,8 +73,8 @@ void CalibrationEvents::OnFailure(const std::string& text) {
     }
 }
 
-void CalibrationEvents::Verified(OutputType type, const std::function<std::string(int)>& textOf) {
-    const std::array<OutputVerification, 2> outputs = Verifications(type, textOf);
+void CalibrationEvents::Verified(OutputType type,
+                                 const std::array<OutputVerification, 2>& outputs) {
     for (std::size_t channel : {0U, 1U}) {
         const OutputVerification& output = outputs[channel];
         app::TellUnitEvent(context_, events::kCalibration,

@@ -9,13 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "app/MainContext.h"
 #include "dialogs/calibration/CMeterLink.h"
+#include "dialogs/calibration/CalibrationChecks.h"
 
 namespace calibration {
 
@@ -43,8 +43,8 @@ class CalibrationEvents {
     void OnAnswer(std::span<const std::uint8_t> reply);
     // The module refused a write or did not answer while points were waiting.
     void OnFailure(const std::string& text);
-    // An automatic verification of `type` ended; `textOf` gives a result edit's text.
-    void Verified(OutputType type, const std::function<std::string(int)>& textOf);
+    // An automatic verification of `type` ended with `outputs`.
+    void Verified(OutputType type, const std::array<OutputVerification, 2>& outputs);
 
   private:
     app::MainContext& context_;
